@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/AliasRecords.h"
+
+class LinuxAliasRecords : public AliasRecords
+{
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/FinderInfo.h"
+
+class LinuxFinderInfo : public FinderInfo
+{
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/Hotkeys.h"
+
+class LinuxHotkeys : public Hotkeys
+{
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/KeyboardInput.h"
+
+class LinuxKeyboardInput : public KeyboardInput
+{
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/ScriptHost.h"
+
+class LinuxScriptHost : public ScriptHost
+{
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/AliasRecords.h"
+
+namespace kelbotest {
+
+class FakeAliasRecords : public AliasRecords
+{
+};
+
+} // namespace kelbotest

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace kelbotest {
+
+class FakeDesktop : public Desktop
+{
+public:
+    // The built bundle's Resources folder unless a test points elsewhere.
+    QString resourcesFolder() const override { return resources; }
+    QString applicationSupportFolder() const override
+    {
+        return support.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                 : support;
+    }
+    void activateThisApplication() override { ++activations; }
+    bool askAccessibilityTrust() override
+    {
+        ++trustAsked;
+        return true;
+    }
+    bool openUrl(const QString& url) override
+    {
+        openedUrls << url;
+        return true;
+    }
+
+    QString resources = QStringLiteral(KELBO_RESOURCES_DIR);
+    QString support;
+    int activations = 0;
+    int trustAsked = 0;
+    QStringList openedUrls;
+};
+
+} // namespace kelbotest

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/ScriptHost.h"
+
+namespace kelbotest {
+
+class FakeScriptHost : public ScriptHost
+{
+};
+
+} // namespace kelbotest
