@@ -6,6 +6,10 @@ namespace kelbotest {
 
 class FakeKeyboardInput : public KeyboardInput
 {
+public:
+    bool isCommandKeyDown() const override { return commandKeyDown; }
+
+    bool commandKeyDown = false;
 };
 
 } // namespace kelbotest
