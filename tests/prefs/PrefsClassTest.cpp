@@ -98,6 +98,16 @@ TEST_F(PrefsClassTest, TextThatIsNotAJsonObjectKeepsThePreviousDocument)
     EXPECT_FALSE(fresh.Has("kept"));
 }
 
+TEST_F(PrefsClassTest, AFileThatCannotBeReadLoadsAsMissing)
+{
+    ASSERT_TRUE(QDir().mkpath(prefsFile()));
+    PrefsClass store;
+    EXPECT_FALSE(store.Load());
+    store.Set("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(QFileInfo(prefsFile()).isDir());
+}
+
 TEST_F(PrefsClassTest, MissingMemberRaisesWithItsKey)
 {
     PrefsClass store;
