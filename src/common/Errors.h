@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <stdexcept>
 
 // Base of the project's exceptions: what escapes an event handler is shown to the user by App::notify.
