@@ -1,0 +1,72 @@
+#include "common/ArrayEx.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Name order must not depend on the locale the tests happen to run under, the C locale included.
+class NameOrder : public ::testing::TestWithParam<QLocale>
+{
+protected:
+    void SetUp() override
+    {
+        saved = QLocale();
+        QLocale::setDefault(GetParam());
+    }
+    void TearDown() override { QLocale::setDefault(saved); }
+    QLocale saved;
+};
+
+TEST_P(NameOrder, FinderOrderSortsNumbersByValueAndIgnoresCase)
+{
+    QStringList paths { "/s/Script 10.jsx", "/s/script 2.jsx", "/s/Alpha.jsx" };
+    ArrayEx::Ascending(paths);
+    EXPECT_EQ(paths, (QStringList { "/s/Alpha.jsx", "/s/script 2.jsx", "/s/Script 10.jsx" }));
+
+    EXPECT_EQ(ArrayEx::FinderCompare("Script 2", "Script 10"), -1);
+    EXPECT_EQ(ArrayEx::FinderCompare("Script 10", "script 2"), 1);
+    EXPECT_EQ(ArrayEx::FinderCompare("abc", "ABC"), 0);
+    EXPECT_EQ(ArrayEx::FinderCompare("a9b", "a10a"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NameOrder,
+    ::testing::Values(QLocale(QLocale::C), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Japanese, QLocale::Japan)));
+
+TEST(NameOrderItems, SortsByNameNotPathAndToleratesMissingItems)
+{
+    QStringList paths { "/z/a/B 2", "/a/z/b 1", "/m/A 11" };
+    ArrayEx::Ascending(paths);
+    EXPECT_EQ(paths, (QStringList { "/m/A 11", "/a/z/b 1", "/z/a/B 2" }));
+
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName("", "/x/a"), 0);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName("/x/b", ""), 0);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName("/x/b 2", "/a/B 10"), -1);
+
+    QStringList one { "/only" };
+    ArrayEx::Ascending(one);
+    EXPECT_EQ(one, QStringList { "/only" });
+}
+
+TEST(RemoveDuplicate, KeepsFirstOccurrencesInPlace)
+{
+    const struct {
+        QStringList in;
+        QStringList out;
+    } cases[] = {
+        { { "x", "y", "x", "z", "y" }, { "x", "y", "z" } },
+        { { "x" }, { "x" } },
+        { {}, {} },
+        { { "a", "a", "a" }, { "a" } },
+        // Base64 alias strings differ by letter case alone.
+        { { "QUJD", "qujd" }, { "QUJD", "qujd" } },
+    };
+    for (const auto& c : cases) {
+        QStringList list = c.in;
+        ArrayEx::RemoveDuplicate(list);
+        EXPECT_EQ(list, c.out) << c.in.join(',').toStdString();
+    }
+}
+
+} // namespace
