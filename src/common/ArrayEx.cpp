@@ -1,12 +1,7 @@
 #include "common/ArrayEx.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
-#include <QFileInfo>
 #include <QLocale>
-
-#include <algorithm>
-#include <vector>
 
 namespace ArrayEx {
 
@@ -27,17 +22,14 @@ namespace {
         static QCollator collator;
         static QString builtFor;
         const QLocale locale = finderLocale();
-        if (builtFor != locale.name() || builtFor.isEmpty()) {
+        if (builtFor != locale.name()) {
             collator = QCollator(locale);
             collator.setNumericMode(true);
             collator.setCaseSensitivity(Qt::CaseInsensitive);
-            collator.setIgnorePunctuation(false);
             builtFor = locale.name();
         }
         return collator;
     }
-
-    QString nameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 } // namespace
 
@@ -47,37 +39,9 @@ int FinderCompare(const QString& a, const QString& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int AscendingFolderItemName(const QString& pathA, const QString& pathB)
+QCollatorSortKey FinderSortKey(const QString& name)
 {
-    if (pathA.isEmpty() || pathB.isEmpty())
-        return 0;
-    return FinderCompare(nameOf(pathA), nameOf(pathB));
-}
-
-void Ascending(QStringList& paths)
-{
-    if (paths.size() < 2)
-        return;
-    // Sort keys make each comparison a byte compare; a missing item has no key and compares equal,
-    // which a stable sort would still have to honour, so such lists take the slow path.
-    if (paths.contains(QString())) {
-        std::stable_sort(paths.begin(), paths.end(),
-            [](const QString& a, const QString& b) { return AscendingFolderItemName(a, b) < 0; });
-        return;
-    }
-    const QCollator& collator = finderCollator();
-    struct Entry {
-        QCollatorSortKey key;
-        QString path;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(paths.size());
-    for (const QString& path : std::as_const(paths))
-        entries.push_back({ collator.sortKey(nameOf(path)), path });
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        paths[i] = std::move(entries[size_t(i)].path);
+    return finderCollator().sortKey(name);
 }
 
 void RemoveDuplicate(QStringList& texts)

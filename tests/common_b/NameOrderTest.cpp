@@ -5,6 +5,22 @@
 
 namespace {
 
+// Stands for FolderItem: a path, none when empty.
+struct Item {
+    QString path;
+    bool isNull() const { return path.isEmpty(); }
+    QString Name() const { return path.section('/', -1); }
+    bool operator==(const Item&) const = default;
+};
+
+QList<Item> items(const QStringList& paths)
+{
+    QList<Item> out;
+    for (const QString& p : paths)
+        out.append(Item { p });
+    return out;
+}
+
 // Name order must not depend on the locale the tests happen to run under, the C locale included.
 class NameOrder : public ::testing::TestWithParam<QLocale>
 {
@@ -20,9 +36,9 @@ protected:
 
 TEST_P(NameOrder, FinderOrderSortsNumbersByValueAndIgnoresCase)
 {
-    QStringList paths { "/s/Script 10.jsx", "/s/script 2.jsx", "/s/Alpha.jsx" };
-    ArrayEx::Ascending(paths);
-    EXPECT_EQ(paths, (QStringList { "/s/Alpha.jsx", "/s/script 2.jsx", "/s/Script 10.jsx" }));
+    QList<Item> list = items({ "/s/Script 10.jsx", "/s/script 2.jsx", "/s/Alpha.jsx" });
+    ArrayEx::Ascending(list);
+    EXPECT_EQ(list, items({ "/s/Alpha.jsx", "/s/script 2.jsx", "/s/Script 10.jsx" }));
 
     EXPECT_EQ(ArrayEx::FinderCompare("Script 2", "Script 10"), -1);
     EXPECT_EQ(ArrayEx::FinderCompare("Script 10", "script 2"), 1);
@@ -36,17 +52,23 @@ INSTANTIATE_TEST_SUITE_P(Locales, NameOrder,
 
 TEST(NameOrderItems, SortsByNameNotPathAndToleratesMissingItems)
 {
-    QStringList paths { "/z/a/B 2", "/a/z/b 1", "/m/A 11" };
-    ArrayEx::Ascending(paths);
-    EXPECT_EQ(paths, (QStringList { "/m/A 11", "/a/z/b 1", "/z/a/B 2" }));
+    QList<Item> list = items({ "/z/a/B 2", "/a/z/b 1", "/m/A 11" });
+    ArrayEx::Ascending(list);
+    EXPECT_EQ(list, items({ "/m/A 11", "/a/z/b 1", "/z/a/B 2" }));
 
-    EXPECT_EQ(ArrayEx::AscendingFolderItemName("", "/x/a"), 0);
-    EXPECT_EQ(ArrayEx::AscendingFolderItemName("/x/b", ""), 0);
-    EXPECT_EQ(ArrayEx::AscendingFolderItemName("/x/b 2", "/a/B 10"), -1);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName(Item {}, Item { "/x/a" }), 0);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName(Item { "/x/b" }, Item {}), 0);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName(Item { "/x/b 2" }, Item { "/a/B 10" }), -1);
 
-    QStringList one { "/only" };
+    // None compares equal to everything: a list holding one loses no item.
+    list = items({ "/x/b 10", "", "/x/b 9" });
+    ArrayEx::Ascending(list);
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_TRUE(list.contains(Item {}));
+
+    QList<Item> one = items({ "/only" });
     ArrayEx::Ascending(one);
-    EXPECT_EQ(one, QStringList { "/only" });
+    EXPECT_EQ(one, items({ "/only" }));
 }
 
 TEST(RemoveDuplicate, KeepsFirstOccurrencesInPlace)
