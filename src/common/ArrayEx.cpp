@@ -7,29 +7,29 @@ namespace ArrayEx {
 
 namespace {
 
-    // The C locale silently ignores numeric mode, so it falls back to English order.
-    QLocale finderLocale()
-    {
-        const QLocale locale;
-        if (locale.language() == QLocale::C)
-            return QLocale(QLocale::English, QLocale::UnitedStates);
-        return locale;
-    }
+// The C locale silently ignores numeric mode, so it falls back to English order.
+QLocale finderLocale()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
 
-    // Built once per locale: making a collator costs far more than one comparison.
-    const QCollator& finderCollator()
-    {
-        static QCollator collator;
-        static QString builtFor;
-        const QLocale locale = finderLocale();
-        if (builtFor != locale.name()) {
-            collator = QCollator(locale);
-            collator.setNumericMode(true);
-            collator.setCaseSensitivity(Qt::CaseInsensitive);
-            builtFor = locale.name();
-        }
-        return collator;
+// Built once per locale: making a collator costs far more than one comparison.
+const QCollator& finderCollator()
+{
+    static QCollator collator;
+    static QString builtFor;
+    const QLocale locale = finderLocale();
+    if (builtFor != locale.name()) {
+        collator = QCollator(locale);
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        builtFor = locale.name();
     }
+    return collator;
+}
 
 } // namespace
 

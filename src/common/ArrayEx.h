@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <algorithm>
 #include <vector>
 
@@ -19,7 +18,7 @@ int FinderCompare(const QString& a, const QString& b);
 QCollatorSortKey FinderSortKey(const QString& name);
 
 // 0 when either item is none; otherwise FinderCompare of their names.
-template <class Item>
+template<class Item>
 int AscendingFolderItemName(const Item& a, const Item& b)
 {
     if (a.isNull() || b.isNull())
@@ -28,7 +27,7 @@ int AscendingFolderItemName(const Item& a, const Item& b)
 }
 
 // Sorts in place into ascending Finder order of the items' names; equal names keep their order.
-template <class Item>
+template<class Item>
 void Ascending(QList<Item>& items)
 {
     if (items.size() < 2)
@@ -36,7 +35,7 @@ void Ascending(QList<Item>& items)
     const bool anyNone = std::any_of(items.cbegin(), items.cend(), [](const Item& i) { return i.isNull(); });
     if (anyNone) {
         std::stable_sort(items.begin(), items.end(),
-            [](const Item& a, const Item& b) { return AscendingFolderItemName(a, b) < 0; });
+                         [](const Item& a, const Item& b) { return AscendingFolderItemName(a, b) < 0; });
         return;
     }
     // One sort key per item turns every comparison into a byte compare.
@@ -49,7 +48,7 @@ void Ascending(QList<Item>& items)
     for (const Item& item : std::as_const(items))
         entries.push_back({ FinderSortKey(item.Name()), item });
     std::stable_sort(entries.begin(), entries.end(),
-        [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
+                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i] = std::move(entries[size_t(i)].item);
 }

@@ -11,25 +11,25 @@ namespace Icon {
 
 namespace {
 
-    // One bitmap of size×size pixels, transparent where the icon is not.
-    QPixmap bitmap(const QIcon& image, int size)
-    {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        if (!image.isNull()) {
-            QPainter p(&pm);
-            image.paint(&p, QRect(0, 0, size, size));
-        }
-        return pm;
+// One bitmap of size×size pixels, transparent where the icon is not.
+QPixmap bitmap(const QIcon& image, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    if (!image.isNull()) {
+        QPainter p(&pm);
+        image.paint(&p, QRect(0, 0, size, size));
     }
+    return pm;
+}
 
-    QIcon picture(const QIcon& image, int n)
-    {
-        QIcon result;
-        result.addPixmap(bitmap(image, n));
-        result.addPixmap(bitmap(image, 2 * n));
-        return result;
-    }
+QIcon picture(const QIcon& image, int n)
+{
+    QIcon result;
+    result.addPixmap(bitmap(image, n));
+    result.addPixmap(bitmap(image, 2 * n));
+    return result;
+}
 
 } // namespace
 

@@ -10,7 +10,7 @@ namespace Icon {
 // The icon of an existing file, folder or package; a null icon for an empty path or a missing item.
 QIcon GetIcon(const QString& path, int n);
 // The same for a FolderItem (or any value with isNull() for "none" and NativePath()).
-template <class Item>
+template<class Item>
 QIcon GetIcon(const Item& item, int n)
 {
     return item.isNull() ? QIcon() : GetIcon(item.NativePath(), n);

@@ -3,7 +3,6 @@
 #include "common/NekoCallback.h"
 
 #include <QTimer>
-
 #include <memory>
 
 // Runs one NekoCallback once from the main event loop, 1 ms after it was scheduled; keeps itself alive

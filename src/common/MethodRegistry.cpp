@@ -1,7 +1,6 @@
 #include "common/MethodRegistry.h"
 
 #include <QObject>
-
 #include <vector>
 
 RegisteredMethod::RegisteredMethod(const QMetaMethod& method)

@@ -45,7 +45,8 @@ public:
 
     // Calls the method on object with values converted to the declared parameter types; the result is
     // discarded. Throws NilObjectException for no object, IllegalCastException (before the method runs)
-    // for a value that does not convert, a wrong number of values or an object of another class; errors of the method pass unchanged.
+    // for a value that does not convert, a wrong number of values or an object of another class; errors of
+    // the method pass unchanged.
     void invoke(QObject* object, const QVariantList& values) const;
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // The simple modal message box: one text and an OK button; returns once the user has dismissed it.

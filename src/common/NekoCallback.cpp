@@ -10,7 +10,7 @@ qsizetype countOf(const std::shared_ptr<QVariantList>& params)
 } // namespace
 
 NekoCallback::NekoCallback(QObject* target, const QString& name, std::shared_ptr<QVariantList> params,
-    bool weakOnly)
+                           bool weakOnly)
 {
     Q_UNUSED(weakOnly);
     if (!target)
@@ -26,7 +26,7 @@ NekoCallback::NekoCallback(QObject* target, const QString& name, std::shared_ptr
 }
 
 NekoCallback::NekoCallback(const std::shared_ptr<QObject>& target, const QString& name,
-    std::shared_ptr<QVariantList> params, bool weakOnly)
+                           std::shared_ptr<QVariantList> params, bool weakOnly)
     : NekoCallback(target.get(), name, std::move(params), weakOnly)
 {
     if (!weakOnly)
@@ -58,7 +58,8 @@ QObject* NekoCallback::GetTarget() const
     return TargetObjRef.data();
 }
 
-bool NekoCallback::HasMethod(QObject* target, const QString& name, const std::shared_ptr<QVariantList>& params)
+bool NekoCallback::HasMethod(QObject* target, const QString& name,
+                             const std::shared_ptr<QVariantList>& params)
 {
     if (!target)
         return false;
@@ -69,8 +70,8 @@ bool NekoCallback::HasMethod(QObject* target, const QString& name, const std::sh
     return false;
 }
 
-std::shared_ptr<NekoCallback> NekoCallback::Create(
-    QObject* target, const QString& name, std::shared_ptr<QVariantList> params)
+std::shared_ptr<NekoCallback> NekoCallback::Create(QObject* target, const QString& name,
+                                                   std::shared_ptr<QVariantList> params)
 {
     if (!HasMethod(target, name, params))
         return nullptr;

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-
 #include <memory>
 
 // A call of a method by name, made now and run later: a target, the methods of its class that answer to
@@ -18,7 +17,7 @@ public:
     // shared ownership for the strong hold that weakOnly false asks for.
     NekoCallback(QObject* target, const QString& name, std::shared_ptr<QVariantList> params, bool weakOnly);
     NekoCallback(const std::shared_ptr<QObject>& target, const QString& name,
-        std::shared_ptr<QVariantList> params, bool weakOnly);
+                 std::shared_ptr<QVariantList> params, bool weakOnly);
 
     // Calls the first candidate that accepts the values, on target when given, else on the weakly held
     // target. With raiseErrors false it never throws; otherwise the error that ended the attempts does.
@@ -30,8 +29,8 @@ public:
     // parameters as there are values (none counts as zero).
     static bool HasMethod(QObject* target, const QString& name, const std::shared_ptr<QVariantList>& params);
     // A weak-only callback when HasMethod holds; none otherwise, without an error.
-    static std::shared_ptr<NekoCallback> Create(
-        QObject* target, const QString& name, std::shared_ptr<QVariantList> params);
+    static std::shared_ptr<NekoCallback> Create(QObject* target, const QString& name,
+                                                std::shared_ptr<QVariantList> params);
 
     // Tried in this order: the last matching entry of the registry first.
     QList<RegisteredMethod> CallbackInfo;

@@ -9,15 +9,15 @@ namespace RegExFramework {
 
 namespace {
 
-    QRegularExpression reg;
+QRegularExpression reg;
 
-    bool isLoneAnchor(const QString& pattern)
-    {
-        for (const char* anchor : { "^", "$", "\\b" })
-            if (pattern.compare(QLatin1String(anchor), Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    }
+bool isLoneAnchor(const QString& pattern)
+{
+    for (const char* anchor : { "^", "$", "\\b" })
+        if (pattern.compare(QLatin1String(anchor), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -34,7 +34,7 @@ void MakeRegEx()
 }
 
 QString Replace(const QString& source, const QString& pattern, const QString& replacement, qint64 startChars,
-    bool caseSensitive)
+                bool caseSensitive)
 {
     if (source.isEmpty() || pattern.isEmpty())
         return source;

@@ -10,7 +10,7 @@ namespace RegExFramework {
 // empty, or when the pattern is a lone "^", "$" or "\b" (after a message box); an empty text after a
 // message box when the pattern does not compile.
 QString Replace(const QString& source, const QString& pattern, const QString& replacement, qint64 startChars,
-    bool caseSensitive);
+                bool caseSensitive);
 // Replaces the module's engine with a fresh one.
 void MakeRegEx();
 

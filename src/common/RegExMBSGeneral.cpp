@@ -8,16 +8,16 @@ namespace RegExMBSGeneral {
 
 namespace {
 
-    // The module's one engine, replaced by every call that gets past its empty-input test.
-    QRegularExpression r;
-    bool rIgnoreCase = false;
-    bool rUnicodeProperties = false;
+// The module's one engine, replaced by every call that gets past its empty-input test.
+QRegularExpression r;
+bool rIgnoreCase = false;
+bool rUnicodeProperties = false;
 
-    bool Compile(const QString& pattern)
-    {
-        r = RegExPattern::compile(pattern, rIgnoreCase, rUnicodeProperties);
-        return r.isValid();
-    }
+bool Compile(const QString& pattern)
+{
+    r = RegExPattern::compile(pattern, rIgnoreCase, rUnicodeProperties);
+    return r.isValid();
+}
 
 } // namespace
 
@@ -39,7 +39,7 @@ bool RegExMBS_Match(const QString& text, const QString& pattern, bool ignoreCase
 }
 
 QString RegExMBS_ReplaceAll(const QString& text, const QString& pattern, const QString& replacement,
-    bool ignoreCase)
+                            bool ignoreCase)
 {
     if (text.isEmpty() || pattern.isEmpty())
         return {};
@@ -82,7 +82,8 @@ qint64 RegExMBS_MatchStrLen(const QString& text, const QString& pattern, qint64 
     makeRegExMBS(ignoreCase, false);
     if (!Compile(pattern))
         return -2;
-    const QRegularExpressionMatch m = r.match(text, RegExPattern::utf16IndexOfChar(text, qMax<qint64>(start, 0)));
+    const QRegularExpressionMatch m
+        = r.match(text, RegExPattern::utf16IndexOfChar(text, qMax<qint64>(start, 0)));
     if (!m.hasMatch())
         return -1;
     return RegExPattern::codePointsBetween(text, m.capturedStart(), m.capturedEnd());

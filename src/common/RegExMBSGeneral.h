@@ -12,7 +12,7 @@ bool RegExMBS_Match(const QString& text, const QString& pattern, bool ignoreCase
 // Every match replaced ("\1" and the like stand for groups); empty when text or pattern is empty,
 // the text unchanged for a bad pattern.
 QString RegExMBS_ReplaceAll(const QString& text, const QString& pattern, const QString& replacement,
-    bool ignoreCase);
+                            bool ignoreCase);
 // UTF-8 byte offset of the first match at or after the byte offset start; -1 no match; -2 empty text or
 // pattern, or a bad pattern.
 qint64 RegExMBS_MatchStartPointB(const QString& text, const QString& pattern, qint64 start, bool ignoreCase);

@@ -4,20 +4,20 @@ namespace RegExPattern {
 
 namespace {
 
-    // Length in UTF-8 of the character at i and how many UTF-16 units it spans. A lone surrogate
-    // becomes U+FFFD in UTF-8, three bytes.
-    std::pair<int, int> charAt(const QString& text, qsizetype i)
-    {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            return { 4, 2 };
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return { 1, 1 };
-        if (u < 0x800)
-            return { 2, 1 };
-        return { 3, 1 };
-    }
+// Length in UTF-8 of the character at i and how many UTF-16 units it spans. A lone surrogate
+// becomes U+FFFD in UTF-8, three bytes.
+std::pair<int, int> charAt(const QString& text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return { 4, 2 };
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return { 1, 1 };
+    if (u < 0x800)
+        return { 2, 1 };
+    return { 3, 1 };
+}
 
 } // namespace
 

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -121,7 +120,8 @@ TEST(NekoCallback, SharedOwnershipKeepsTheTargetUnlessWeakOnly)
 TEST(MainThreadExecutor, RunsOnceAfterTheCallerReturned)
 {
     Target target;
-    MainThreadExecutor::Execute(std::make_shared<NekoCallback>(&target, "ShowAlertMultiBooted", nullptr, true));
+    MainThreadExecutor::Execute(
+        std::make_shared<NekoCallback>(&target, "ShowAlertMultiBooted", nullptr, true));
     EXPECT_TRUE(target.calls.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return target.calls.size() == 1; }, 5000));
     // Once the executor is gone it cannot fire again.
@@ -132,10 +132,10 @@ TEST(MainThreadExecutor, RunsOnceAfterTheCallerReturned)
 TEST(MainThreadExecutor, TwoCallsRunInOrder)
 {
     Target target;
-    MainThreadExecutor::Execute(std::make_shared<NekoCallback>(&target, "Take",
-        std::make_shared<QVariantList>(QVariantList { 1 }), true));
-    MainThreadExecutor::Execute(std::make_shared<NekoCallback>(&target, "Take",
-        std::make_shared<QVariantList>(QVariantList { 2 }), true));
+    MainThreadExecutor::Execute(std::make_shared<NekoCallback>(
+        &target, "Take", std::make_shared<QVariantList>(QVariantList { 1 }), true));
+    MainThreadExecutor::Execute(std::make_shared<NekoCallback>(
+        &target, "Take", std::make_shared<QVariantList>(QVariantList { 2 }), true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return target.calls.size() == 2; }, 5000));
     EXPECT_EQ(target.calls, (QStringList { "Take(int) 1", "Take(int) 2" }));
 }
@@ -143,7 +143,8 @@ TEST(MainThreadExecutor, TwoCallsRunInOrder)
 TEST(MainThreadExecutor, GoneTargetOrFailingCallEndsSilently)
 {
     auto gone = std::make_unique<Target>();
-    MainThreadExecutor::Execute(std::make_shared<NekoCallback>(gone.get(), "ShowAlertMultiBooted", nullptr, true));
+    MainThreadExecutor::Execute(
+        std::make_shared<NekoCallback>(gone.get(), "ShowAlertMultiBooted", nullptr, true));
     gone.reset();
 
     Target failing;

@@ -8,9 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <sys/xattr.h>
 
 using namespace kelbotest;
@@ -77,7 +76,8 @@ TEST(LinuxFinderInfo, LabelFromTheFreedesktopTagAttribute)
 
     // A value longer than the first read buffer.
     const QByteArray longTags = QByteArray(400, 'x') + ",orange";
-    ASSERT_EQ(::setxattr(native.constData(), "user.xdg.tags", longTags.constData(), size_t(longTags.size()), 0), 0);
+    ASSERT_EQ(
+        ::setxattr(native.constData(), "user.xdg.tags", longTags.constData(), size_t(longTags.size()), 0), 0);
     EXPECT_EQ(finder.labelIndex(file), 7);
 }
 
@@ -87,8 +87,18 @@ TEST(LinuxFinderInfo, TagNamesAndColours)
         const char* tags;
         int index;
     } cases[] = {
-        { "", 0 }, { "work", 0 }, { "Gray", 1 }, { "grey", 1 }, { "GREEN", 2 }, { "Purple", 3 }, { "blue", 4 },
-        { "Yellow", 5 }, { "red", 6 }, { "Orange", 7 }, { "important, Blue ,Red", 4 }, { "reddish", 0 },
+        { "", 0 },
+        { "work", 0 },
+        { "Gray", 1 },
+        { "grey", 1 },
+        { "GREEN", 2 },
+        { "Purple", 3 },
+        { "blue", 4 },
+        { "Yellow", 5 },
+        { "red", 6 },
+        { "Orange", 7 },
+        { "important, Blue ,Red", 4 },
+        { "reddish", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(LinuxFinderInfo::labelIndexOfTags(c.tags), c.index) << c.tags;

@@ -47,8 +47,9 @@ TEST_P(NameOrder, FinderOrderSortsNumbersByValueAndIgnoresCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NameOrder,
-    ::testing::Values(QLocale(QLocale::C), QLocale(QLocale::English, QLocale::UnitedStates),
-        QLocale(QLocale::Japanese, QLocale::Japan)));
+                         ::testing::Values(QLocale(QLocale::C),
+                                           QLocale(QLocale::English, QLocale::UnitedStates),
+                                           QLocale(QLocale::Japanese, QLocale::Japan)));
 
 TEST(NameOrderItems, SortsByNameNotPathAndToleratesMissingItems)
 {

@@ -51,8 +51,8 @@ public:
     }
 
     QHash<QString, int> labels;
-    QList<QColor> colors { Qt::white, Qt::gray, Qt::green, Qt::magenta, Qt::blue, Qt::yellow, Qt::red,
-        QColor(255, 165, 0) };
+    QList<QColor> colors { Qt::white, Qt::gray,   Qt::green, Qt::magenta,
+                           Qt::blue,  Qt::yellow, Qt::red,   QColor(255, 165, 0) };
     QHash<QString, QString> displayNames;
     QSet<QString> hidden;
     mutable int colorRequests = 0;

@@ -1,16 +1,14 @@
 #include "platform/linux/LinuxFinderInfo.h"
 
+#include <QApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStyle>
-#include <QApplication>
-
-#include <sys/types.h>
-#include <sys/xattr.h>
-
 #include <array>
 #include <cerrno>
+#include <sys/types.h>
+#include <sys/xattr.h>
 
 namespace {
 
