@@ -1,10 +1,14 @@
 #include "platform/linux/LinuxFinderInfo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QStyle>
+#include <QXmlStreamReader>
 #include <array>
 #include <cerrno>
 #include <sys/types.h>
@@ -27,6 +31,45 @@ constexpr std::array<LabelName, 8> kLabelNames { {
     { "red", 6 },
     { "orange", 7 },
 } };
+
+// The value of CFBundleIconFile in an XML Info.plist, empty when there is none.
+QString bundleIconName(const QString& plistPath)
+{
+    QFile file(plistPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    bool wanted = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("key"))
+            wanted = xml.readElementText() == QLatin1String("CFBundleIconFile");
+        else if (wanted && xml.name() == QLatin1String("string"))
+            return xml.readElementText();
+        else
+            wanted = false;
+    }
+    return {};
+}
+
+// A bundle shows its own icon: the picture its Info.plist names in Contents/Resources, when this
+// platform can read that picture.
+QIcon bundleIcon(const QString& path)
+{
+    const QDir contents(path + QStringLiteral("/Contents"));
+    const QString name = bundleIconName(contents.filePath(QStringLiteral("Info.plist")));
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    const QDir resources(contents.filePath(QStringLiteral("Resources")));
+    for (const QString& candidate : { name, name + QStringLiteral(".icns"), name + QStringLiteral(".png"),
+                                      name + QStringLiteral(".svg") }) {
+        const QString file = resources.filePath(candidate);
+        if (QFileInfo(file).isFile() && QImageReader(file).canRead())
+            return QIcon(file);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -78,6 +121,11 @@ QIcon LinuxFinderInfo::fileIcon(const QString& path) const
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
+    if (info.isDir()) {
+        const QIcon own = bundleIcon(info.absoluteFilePath());
+        if (!own.isNull())
+            return own;
+    }
     return QFileIconProvider().icon(info);
 }
 
