@@ -22,13 +22,13 @@ QList<Item> items(const QStringList& paths)
 }
 
 // Name order must not depend on the locale the tests happen to run under, the C locale included.
-class NameOrder : public ::testing::TestWithParam<QLocale>
+class NameOrder : public ::testing::TestWithParam<std::string>
 {
 protected:
     void SetUp() override
     {
         saved = QLocale();
-        QLocale::setDefault(GetParam());
+        QLocale::setDefault(QLocale(QString::fromStdString(GetParam())));
     }
     void TearDown() override { QLocale::setDefault(saved); }
     QLocale saved;
@@ -46,10 +46,7 @@ TEST_P(NameOrder, FinderOrderSortsNumbersByValueAndIgnoresCase)
     EXPECT_EQ(ArrayEx::FinderCompare("a9b", "a10a"), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NameOrder,
-                         ::testing::Values(QLocale(QLocale::C),
-                                           QLocale(QLocale::English, QLocale::UnitedStates),
-                                           QLocale(QLocale::Japanese, QLocale::Japan)));
+INSTANTIATE_TEST_SUITE_P(Locales, NameOrder, ::testing::Values("C", "en_US", "ja_JP"));
 
 TEST(NameOrderItems, SortsByNameNotPathAndToleratesMissingItems)
 {
