@@ -1,7 +1,10 @@
 #include "common/ArrayEx.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QLocale>
+#include <algorithm>
+#include <vector>
 
 namespace ArrayEx {
 
@@ -39,17 +42,37 @@ int FinderCompare(const QString& a, const QString& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-QCollatorSortKey FinderSortKey(const QString& name)
+int AscendingFolderItemName(const FolderItem& a, const FolderItem& b)
 {
-    return finderCollator().sortKey(name);
+    if (a.isNull() || b.isNull())
+        return 0;
+    return FinderCompare(a.Name(), b.Name());
 }
 
-void RemoveDuplicate(QStringList& texts)
+void Ascending(QList<FolderItem>& items)
 {
-    // Exact equality: the lists hold Base64 alias strings, where letter case matters.
-    for (qsizetype i = texts.size() - 1; i >= 1; --i)
-        if (texts.indexOf(texts.at(i)) < i)
-            texts.removeAt(i);
+    if (items.size() < 2)
+        return;
+    if (items.contains(FolderItem())) {
+        std::stable_sort(items.begin(), items.end(), [](const FolderItem& a, const FolderItem& b) {
+            return AscendingFolderItemName(a, b) < 0;
+        });
+        return;
+    }
+    // One sort key per item turns every comparison into a byte compare.
+    const QCollator& collator = finderCollator();
+    struct Entry {
+        QCollatorSortKey key;
+        FolderItem item;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(items.size()));
+    for (const FolderItem& item : std::as_const(items))
+        entries.push_back({ collator.sortKey(item.Name()), item });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i] = std::move(entries[size_t(i)].item);
 }
 
 } // namespace ArrayEx

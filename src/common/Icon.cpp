@@ -3,7 +3,6 @@
 #include "platform/FinderInfo.h"
 #include "platform/Platform.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 
@@ -33,14 +32,11 @@ QIcon picture(const QIcon& image, int n)
 
 } // namespace
 
-QIcon GetIcon(const QString& path, int n)
+QIcon GetIcon(const FolderItem& item, int n)
 {
-    if (path.isEmpty())
+    if (item.isNull() || !item.Exists())
         return {};
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {};
-    return picture(Platform::finderInfo().fileIcon(path), n);
+    return picture(Platform::finderInfo().fileIcon(item.NativePath()), n);
 }
 
 QIcon GetForFileType(const QString& fileType, int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FolderItem.h"
+
 #include <QIcon>
 #include <QString>
 
@@ -7,14 +9,8 @@
 // on standard and high-resolution displays.
 namespace Icon {
 
-// The icon of an existing file, folder or package; a null icon for an empty path or a missing item.
-QIcon GetIcon(const QString& path, int n);
-// The same for a FolderItem (or any value with isNull() for "none" and NativePath()).
-template<class Item>
-QIcon GetIcon(const Item& item, int n)
-{
-    return item.isNull() ? QIcon() : GetIcon(item.NativePath(), n);
-}
+// The icon of an existing file, folder or package; a null icon for none and for a missing item.
+QIcon GetIcon(const FolderItem& item, int n);
 // The icon shown for files of that type.
 QIcon GetForFileType(const QString& fileType, int n);
 // The system's stop-alert icon.

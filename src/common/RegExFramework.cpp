@@ -1,5 +1,6 @@
 #include "common/RegExFramework.h"
 
+#include "common/Localization.h"
 #include "common/MsgBox.h"
 #include "common/RegExPattern.h"
 
@@ -23,9 +24,8 @@ bool isLoneAnchor(const QString& pattern)
 
 QString kAlert_Metacharacters(const QString& language)
 {
-    Q_UNUSED(language);
-    // TODO(pending): look the key "RegExFramework.kAlert_Metacharacters" up through Localized's lookup.
-    return QStringLiteral("Metacharacters ^ $ \\b cannot be used alone.");
+    return Localization::text(QStringLiteral("RegExFramework.kAlert_Metacharacters"),
+                              QStringLiteral("Metacharacters ^ $ \\b cannot be used alone."), language);
 }
 
 void MakeRegEx()

@@ -50,12 +50,12 @@ TEST(Icon, PicturesCarryOneAndTwoTimesBitmaps)
     EXPECT_EQ(big.size(), QSize(32, 32));
     EXPECT_EQ(big.pixelColor(31, 31), QColor(Qt::red));
 
-    const QIcon icon = Icon::GetIcon(file, 16);
+    const QIcon icon = Icon::GetIcon(FolderItem(file), 16);
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage().pixelColor(0, 0), QColor(Qt::blue));
 
-    EXPECT_TRUE(Icon::GetIcon(QString(), 16).isNull());
-    EXPECT_TRUE(Icon::GetIcon(dir.filePath("deleted"), 16).isNull());
+    EXPECT_TRUE(Icon::GetIcon(FolderItem(), 16).isNull());
+    EXPECT_TRUE(Icon::GetIcon(FolderItem(dir.filePath("deleted")), 16).isNull());
     EXPECT_EQ(fakeFinder().iconRequests, QStringList { file });
 }
 

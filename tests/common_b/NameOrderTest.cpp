@@ -1,23 +1,16 @@
 #include "common/ArrayEx.h"
+#include "common/FolderItem.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Stands for FolderItem: a path, none when empty.
-struct Item {
-    QString path;
-    bool isNull() const { return path.isEmpty(); }
-    QString Name() const { return path.section('/', -1); }
-    bool operator==(const Item&) const = default;
-};
-
-QList<Item> items(const QStringList& paths)
+QList<FolderItem> items(const QStringList& paths)
 {
-    QList<Item> out;
+    QList<FolderItem> out;
     for (const QString& p : paths)
-        out.append(Item { p });
+        out.append(p.isEmpty() ? FolderItem() : FolderItem(p));
     return out;
 }
 
@@ -36,7 +29,7 @@ protected:
 
 TEST_P(NameOrder, FinderOrderSortsNumbersByValueAndIgnoresCase)
 {
-    QList<Item> list = items({ "/s/Script 10.jsx", "/s/script 2.jsx", "/s/Alpha.jsx" });
+    QList<FolderItem> list = items({ "/s/Script 10.jsx", "/s/script 2.jsx", "/s/Alpha.jsx" });
     ArrayEx::Ascending(list);
     EXPECT_EQ(list, items({ "/s/Alpha.jsx", "/s/script 2.jsx", "/s/Script 10.jsx" }));
 
@@ -50,21 +43,21 @@ INSTANTIATE_TEST_SUITE_P(Locales, NameOrder, ::testing::Values("C", "en_US", "ja
 
 TEST(NameOrderItems, SortsByNameNotPathAndToleratesMissingItems)
 {
-    QList<Item> list = items({ "/z/a/B 2", "/a/z/b 1", "/m/A 11" });
+    QList<FolderItem> list = items({ "/z/a/B 2", "/a/z/b 1", "/m/A 11" });
     ArrayEx::Ascending(list);
     EXPECT_EQ(list, items({ "/m/A 11", "/a/z/b 1", "/z/a/B 2" }));
 
-    EXPECT_EQ(ArrayEx::AscendingFolderItemName(Item {}, Item { "/x/a" }), 0);
-    EXPECT_EQ(ArrayEx::AscendingFolderItemName(Item { "/x/b" }, Item {}), 0);
-    EXPECT_EQ(ArrayEx::AscendingFolderItemName(Item { "/x/b 2" }, Item { "/a/B 10" }), -1);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName(FolderItem(), FolderItem("/x/a")), 0);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName(FolderItem("/x/b"), FolderItem()), 0);
+    EXPECT_EQ(ArrayEx::AscendingFolderItemName(FolderItem("/x/b 2"), FolderItem("/a/B 10")), -1);
 
     // None compares equal to everything: a list holding one loses no item.
     list = items({ "/x/b 10", "", "/x/b 9" });
     ArrayEx::Ascending(list);
     EXPECT_EQ(list.size(), 3);
-    EXPECT_TRUE(list.contains(Item {}));
+    EXPECT_TRUE(list.contains(FolderItem()));
 
-    QList<Item> one = items({ "/only" });
+    QList<FolderItem> one = items({ "/only" });
     ArrayEx::Ascending(one);
     EXPECT_EQ(one, items({ "/only" }));
 }
@@ -72,20 +65,26 @@ TEST(NameOrderItems, SortsByNameNotPathAndToleratesMissingItems)
 TEST(RemoveDuplicate, KeepsFirstOccurrencesInPlace)
 {
     const struct {
-        QStringList in;
-        QStringList out;
+        QList<QByteArray> in;
+        QList<QByteArray> out;
     } cases[] = {
         { { "x", "y", "x", "z", "y" }, { "x", "y", "z" } },
         { { "x" }, { "x" } },
         { {}, {} },
         { { "a", "a", "a" }, { "a" } },
-        // Base64 alias strings differ by letter case alone.
+        // Alias strings that differ by letter case alone are different items.
         { { "QUJD", "qujd" }, { "QUJD", "qujd" } },
     };
     for (const auto& c : cases) {
-        QStringList list = c.in;
-        ArrayEx::RemoveDuplicate(list);
-        EXPECT_EQ(list, c.out) << c.in.join(',').toStdString();
+        QList<QByteArray> bytes = c.in;
+        ArrayEx::RemoveDuplicate(bytes);
+        EXPECT_EQ(bytes, c.out) << c.in.join(',').toStdString();
+
+        QStringList texts;
+        for (const QByteArray& b : c.in)
+            texts << QString::fromLatin1(b);
+        ArrayEx::RemoveDuplicate(texts);
+        EXPECT_EQ(texts.join(',').toLatin1(), c.out.join(','));
     }
 }
 

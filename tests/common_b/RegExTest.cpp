@@ -1,6 +1,7 @@
 #include "common/MsgBox.h"
 #include "common/RegExFramework.h"
 #include "common/RegExMBSGeneral.h"
+#include "support/FakePlatform.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -111,6 +112,7 @@ private:
 
 TEST(RegExFramework, ReplacesOnlyTheFirstMatchFromTheStart)
 {
+    kelbotest::installFakePlatform();
     ShownMessages shown;
     EXPECT_EQ(RegExFramework::Replace("aaa", "a", "b", 0, true), "baa");
     EXPECT_EQ(RegExFramework::Replace("{a}", "^{", "", 0, true), "a}");
@@ -127,12 +129,16 @@ TEST(RegExFramework, ReplacesOnlyTheFirstMatchFromTheStart)
 
 TEST(RegExFramework, LoneAnchorsAndBadPatternsAreShown)
 {
+    kelbotest::installFakePlatform();
     ShownMessages shown;
     for (const char* anchor : { "^", "$", "\\b", "\\B" }) {
         shown.texts.clear();
         EXPECT_EQ(RegExFramework::Replace("abc", anchor, "x", 0, true), "abc") << anchor;
         EXPECT_EQ(shown.texts, QStringList { "Metacharacters ^ $ \\b cannot be used alone." }) << anchor;
     }
+    // The alert is a localized text of its own.
+    EXPECT_NE(RegExFramework::kAlert_Metacharacters("ja"), RegExFramework::kAlert_Metacharacters("en"));
+
     shown.texts.clear();
     EXPECT_EQ(RegExFramework::Replace("abc", "(", "x", 0, true), "");
     ASSERT_EQ(shown.texts.size(), 1);
