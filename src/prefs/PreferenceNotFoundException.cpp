@@ -3,7 +3,7 @@
 namespace Preferences {
 
 PreferenceNotFoundException::PreferenceNotFoundException(const QString& key)
-    : std::runtime_error(QStringLiteral("Preference value '%1' does not exist.").arg(key).toStdString())
+    : KelboError(QStringLiteral("Preference value '%1' does not exist.").arg(key))
 {
 }
 

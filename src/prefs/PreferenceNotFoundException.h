@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "common/Errors.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace Preferences {
 
 // Raised by the settings store's readers for a member that its document does not have.
-class PreferenceNotFoundException : public std::runtime_error
+class PreferenceNotFoundException : public KelboError
 {
 public:
     explicit PreferenceNotFoundException(const QString& key);
-
-    QString Message() const { return QString::fromUtf8(what()); }
-    int ErrorNumber = 0;
 };
 
 } // namespace Preferences
