@@ -1,6 +1,7 @@
 #include "look/PdfPicture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -16,23 +17,83 @@ const QString kEngineKey = QStringLiteral("KelboPdfPicture");
 // One loaded document; the engines of all copies of a picture share it.
 struct Document
 {
-    QByteArray bytes;
-    QBuffer buffer;
-    QPdfDocument pdf;
-    QSize points;
-    QHash<quint64, QPixmap> rendered;
+    Document();
+    ~Document();
 
-    QPixmap render(const QSize& pixels)
-    {
-        const quint64 key = (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height());
-        auto it = rendered.constFind(key);
-        if (it != rendered.constEnd())
-            return *it;
-        QPixmap pm = QPixmap::fromImage(pdf.render(0, pixels));
-        rendered.insert(key, pm);
-        return pm;
-    }
+    bool load(const QByteArray& pdf);
+    QPixmap render(const QSize& pixels);
+    void release();
+
+    QByteArray bytes;
+    QSize points;
+    std::unique_ptr<QBuffer> buffer;
+    std::unique_ptr<QPdfDocument> pdf;
+    QHash<quint64, QPixmap> rendered;
 };
+
+// Pictures live in module state for the whole run, but the PDF library and the pixmaps must be let go
+// while the application object still exists; its destruction releases every document.
+QList<Document*>& liveDocuments()
+{
+    // Never destroyed: documents held in static storage unregister after static destruction began.
+    static auto* documents = new QList<Document*>;
+    return *documents;
+}
+
+void releaseAllDocuments()
+{
+    for (Document* doc : liveDocuments())
+        doc->release();
+}
+
+Document::Document()
+{
+    static const bool registered = [] {
+        qAddPostRoutine(releaseAllDocuments);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    liveDocuments().append(this);
+}
+
+Document::~Document()
+{
+    liveDocuments().removeOne(this);
+}
+
+bool Document::load(const QByteArray& data)
+{
+    bytes = data;
+    buffer = std::make_unique<QBuffer>(&bytes);
+    if (!buffer->open(QIODevice::ReadOnly))
+        return false;
+    pdf = std::make_unique<QPdfDocument>();
+    pdf->load(buffer.get());
+    if (pdf->status() != QPdfDocument::Status::Ready || pdf->pageCount() < 1)
+        return false;
+    points = pdf->pagePointSize(0).toSize();
+    return !points.isEmpty();
+}
+
+QPixmap Document::render(const QSize& pixels)
+{
+    const quint64 key = (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height());
+    auto it = rendered.constFind(key);
+    if (it != rendered.constEnd())
+        return *it;
+    if (!pdf)
+        return QPixmap();
+    QPixmap pm = QPixmap::fromImage(pdf->render(0, pixels));
+    rendered.insert(key, pm);
+    return pm;
+}
+
+void Document::release()
+{
+    rendered.clear();
+    pdf.reset();
+    buffer.reset();
+}
 
 class PdfIconEngine : public QIconEngine
 {
@@ -87,15 +148,7 @@ QIcon fromData(const QByteArray& pdf)
     if (pdf.isEmpty())
         return QIcon();
     auto doc = std::make_shared<Document>();
-    doc->bytes = pdf;
-    doc->buffer.setBuffer(&doc->bytes);
-    if (!doc->buffer.open(QIODevice::ReadOnly))
-        return QIcon();
-    doc->pdf.load(&doc->buffer);
-    if (doc->pdf.status() != QPdfDocument::Status::Ready || doc->pdf.pageCount() < 1)
-        return QIcon();
-    doc->points = doc->pdf.pagePointSize(0).toSize();
-    if (doc->points.isEmpty())
+    if (!doc->load(pdf))
         return QIcon();
     return QIcon(new PdfIconEngine(std::move(doc)));
 }

@@ -22,8 +22,7 @@ namespace {
 
 int toChannel(double component)
 {
-    // c / 255 * 255 can land a hair below c in floating point; plain truncation would then lose a step.
-    return int(std::trunc(component * 255.0 + 1e-7));
+    return int(std::trunc(component * 255.0));
 }
 
 } // namespace
