@@ -51,7 +51,7 @@ def advanced(newer, dark, state):
         glyph = {("l", "n"): "#474747", ("l", "o"): "#262626", ("l", "p"): "#141414",
                  ("d", "n"): "#b3b3b3", ("d", "o"): "#eaeaea", ("d", "p"): "#ffffff"}
         plate = {("l", "o"): ("#f2f2f2", "#dcdcdc", "#8c8c8c"), ("l", "p"): ("#a9a9a9", "#bdbdbd", "#6e6e6e"),
-                 ("d", "o"): ("#585858", "#464646", "#1e1e1e"), ("d", "p"): ("#262626", "#333333", "#111111")}
+                 ("d", "o"): ("#585858", "#464646", "#1e1e1e"), ("d", "p"): ("#151515", "#1d1d1d", "#000000")}
     key = ("d" if dark else "l", state)
     body = ""
     if key in plate:
@@ -167,11 +167,12 @@ def keyboard(dark):
     colour = "#f4f4f4" if dark else "#4a4a4a"
     body = (f'  <rect x="0.5" y="3.5" width="15" height="9" rx="1.5" fill="none" stroke="{colour}"/>\n'
             f'  <g fill="{colour}">\n')
+    # Whole-point keys with one-point gaps stay apart at 1x.
     for x in (2, 5, 8, 11):
-        body += f'    <rect x="{x}" y="5" width="2" height="1.5"/>\n'
-    for x in (3.5, 6.5, 9.5):
-        body += f'    <rect x="{x}" y="7.5" width="2" height="1.5"/>\n'
-    body += '    <rect x="4" y="10" width="8" height="1"/>\n  </g>\n'
+        body += f'    <rect x="{x}" y="5" width="2" height="1"/>\n'
+    for x in (3, 6, 9, 12):
+        body += f'    <rect x="{x}" y="7" width="2" height="1"/>\n'
+    body += '    <rect x="4" y="9" width="8" height="2"/>\n  </g>\n'
     return svg(16, 16, body)
 
 
