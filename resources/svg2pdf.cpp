@@ -1,8 +1,8 @@
 // Build tool: converts one SVG picture into a one-page PDF whose page is the picture's size in points.
 //   kelbo_svg2pdf IN.svg OUT.pdf
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -37,8 +37,9 @@ int main(int argc, char** argv)
         pdf.setCreator(QStringLiteral("Kelbo"));
         pdf.setTitle(QFileInfo(args[2]).completeBaseName());
         pdf.setResolution(72); // one painter unit = one point
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(points), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(points), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         QPainter painter(&pdf);
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(points)));
     }

@@ -8,10 +8,10 @@
 namespace PDF2Picture {
 
 extern QIcon picResizeNormal; // resize grip, light
-extern QIcon picResizeDark;   // resize grip, dark
+extern QIcon picResizeDark; // resize grip, dark
 
 extern QIcon picAdvancedNormal, picAdvancedNormalOver, picAdvancedNormalPush; // light: rest, hover, pressed
-extern QIcon picAdvancedDark, picAdvancedDarkOver, picAdvancedDarkPush;       // dark
+extern QIcon picAdvancedDark, picAdvancedDarkOver, picAdvancedDarkPush; // dark
 extern QIcon picAdvancedNormal20, picAdvancedNormalOver20, picAdvancedNormalPush20;
 extern QIcon picAdvancedDark20, picAdvancedDarkOver20, picAdvancedDarkPush20;
 

@@ -15,8 +15,7 @@ namespace {
 const QString kEngineKey = QStringLiteral("KelboPdfPicture");
 
 // One loaded document; the engines of all copies of a picture share it.
-struct Document
-{
+struct Document {
     Document();
     ~Document();
 
@@ -107,7 +106,7 @@ public:
     QString key() const override { return kEngineKey; }
     bool isNull() override { return false; }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_doc->points}; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return { m_doc->points }; }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {

@@ -16,7 +16,7 @@ QIcon fromData(const QByteArray& pdf);
 // A picture from a PDF file; no picture when the file is missing or unreadable.
 QIcon open(const QString& path);
 
-// The picture's own size: its page size in points (empty for no picture or a picture of another kind).
+// The picture's own size: its page size in points; empty for no picture.
 QSize pointSize(const QIcon& picture);
 
 // Draws the picture at its own size with its top-left corner at the point, sharp on the painter's device.

@@ -13,8 +13,6 @@ public:
     // The whole file, unchanged; empty when there was no Resources folder or the file could not be read.
     QByteArray bytes();
 
-    const QString& fileName() const { return m_fileName; }
-
 private:
     QString m_fileName;
     QByteArray permaText;

@@ -13,8 +13,6 @@ public:
     // The picture, or no picture (a null QIcon); the same picture object on every call once it opened.
     QIcon picture();
 
-    const QString& fileName() const { return m_fileName; }
-
 private:
     QString m_fileName;
     QIcon m_cache;

@@ -9,8 +9,9 @@ namespace forUIColor {
 
 QColor bkDark(0, 0, 0), bkLight(0, 0, 0), bdDark(0, 0, 0), bdLight(0, 0, 0), bdDarkRow(0, 0, 0),
     bdLightRow(0, 0, 0), sDark(0, 0, 0), sLight(0, 0, 0), rDark(0, 0, 0), rLight(0, 0, 0);
-QColor SU_bkDark(0, 0, 0), SU_bkLight(0, 0, 0), SU_bdDark(0, 0, 0), SU_bdLight(0, 0, 0), SU_bdDarkRow(0, 0, 0),
-    SU_bdLightRow(0, 0, 0), SU_sDark(0, 0, 0), SU_sLight(0, 0, 0), SU_rDark(0, 0, 0), SU_rLight(0, 0, 0);
+QColor SU_bkDark(0, 0, 0), SU_bkLight(0, 0, 0), SU_bdDark(0, 0, 0), SU_bdLight(0, 0, 0),
+    SU_bdDarkRow(0, 0, 0), SU_bdLightRow(0, 0, 0), SU_sDark(0, 0, 0), SU_sLight(0, 0, 0), SU_rDark(0, 0, 0),
+    SU_rLight(0, 0, 0);
 
 QColor uiBackColor(0, 0, 0);
 QColor uiBorderColor(0, 0, 0);
@@ -29,10 +30,11 @@ int toChannel(double component)
 
 QColor calibratedRGB(const QColor& c)
 {
-    const QColor calibrated = QColor::fromRgbF(float(c.red() / 255.0), float(c.green() / 255.0),
-                                               float(c.blue() / 255.0), 1.0f)
-                                  .toRgb();
-    return QColor(toChannel(calibrated.redF()), toChannel(calibrated.greenF()), toChannel(calibrated.blueF()));
+    const QColor calibrated
+        = QColor::fromRgbF(float(c.red() / 255.0), float(c.green() / 255.0), float(c.blue() / 255.0), 1.0f)
+              .toRgb();
+    return QColor(toChannel(calibrated.redF()), toChannel(calibrated.greenF()),
+                  toChannel(calibrated.blueF()));
 }
 
 void setUIColorAll()

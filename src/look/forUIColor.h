@@ -12,10 +12,10 @@ extern QColor SU_bkDark, SU_bkLight, SU_bdDark, SU_bdLight, SU_bdDarkRow, SU_bdL
     SU_rDark, SU_rLight;
 
 // The live colours, replaced together by setNowUIColor; opaque black until its first call.
-extern QColor uiBackColor;         // window (light appearance), bottom strip, unselected rows
-extern QColor uiBorderColor;       // base of the header and bottom-strip lines
-extern QColor uiBorderColorRow;    // lines between the list's rows
-extern QColor uiSelectColor;       // the selected row
+extern QColor uiBackColor; // window (light appearance), bottom strip, unselected rows
+extern QColor uiBorderColor; // base of the header and bottom-strip lines
+extern QColor uiBorderColorRow; // lines between the list's rows
+extern QColor uiSelectColor; // the selected row
 extern QColor uiMoreDarkBackColor; // the header band under the title strip
 
 // Computes the palette; the application's open handler calls it once, before the settings are loaded.

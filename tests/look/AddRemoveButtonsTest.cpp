@@ -1,4 +1,5 @@
 #include "look/AddRemoveButtons.h"
+
 #include "ControlFixture.h"
 
 #include <QImage>
@@ -49,7 +50,7 @@ TEST_F(AddRemoveButtonsTest, OpeningEnablesAddOnlyWhateverTheOpenHandlerSet)
         pair->setRemoveEnabled(true);
     });
     pair->Event_Open();
-    EXPECT_EQ(order, QStringList{"open handler"});
+    EXPECT_EQ(order, QStringList { "open handler" });
     EXPECT_TRUE(pair->AddEnabled());
     EXPECT_FALSE(pair->RemoveEnabled());
     pair->Event_Open();
@@ -66,17 +67,16 @@ TEST_F(AddRemoveButtonsTest, AControlNeverOpenedOpensWhenShown)
 TEST_F(AddRemoveButtonsTest, ReleasePositionDecides)
 {
     open();
-    struct Case
-    {
+    struct Case {
         QPoint press, release;
         QString expected;
     };
     const Case cases[] = {
-        {{9, 9}, {9, 9}, "A"},   {{17, 9}, {17, 9}, "A"}, {{18, 9}, {18, 9}, "R"},
-        {{34, 9}, {34, 9}, "R"}, {{9, 9}, {25, 9}, "R"},  {{25, 9}, {9, 9}, "A"},
-        {{9, 9}, {0, 9}, ""},    {{25, 9}, {35, 9}, ""},  {{9, 9}, {9, 0}, ""},
-        {{9, 9}, {9, 18}, ""},   {{9, 9}, {9, -4}, ""},   {{25, 9}, {25, 30}, ""},
-        {{9, 9}, {9, 1}, "A"},   {{25, 9}, {25, 17}, "R"},
+        { { 9, 9 }, { 9, 9 }, "A" },   { { 17, 9 }, { 17, 9 }, "A" },  { { 18, 9 }, { 18, 9 }, "R" },
+        { { 34, 9 }, { 34, 9 }, "R" }, { { 9, 9 }, { 25, 9 }, "R" },   { { 25, 9 }, { 9, 9 }, "A" },
+        { { 9, 9 }, { 0, 9 }, "" },    { { 25, 9 }, { 35, 9 }, "" },   { { 9, 9 }, { 9, 0 }, "" },
+        { { 9, 9 }, { 9, 18 }, "" },   { { 9, 9 }, { 9, -4 }, "" },    { { 25, 9 }, { 25, 30 }, "" },
+        { { 9, 9 }, { 9, 1 }, "A" },   { { 25, 9 }, { 25, 17 }, "R" },
     };
     for (const Case& c : cases) {
         events.clear();
@@ -95,7 +95,7 @@ TEST_F(AddRemoveButtonsTest, DisabledHalvesNeitherActNorShowPressed)
     QTest::mouseRelease(pair, Qt::LeftButton, {}, QPoint(25, 9));
     EXPECT_EQ(events, "");
     pair->setAddEnabled(false);
-    click({9, 9}, {9, 9});
+    click({ 9, 9 }, { 9, 9 });
     EXPECT_EQ(events, "");
     QTest::mousePress(pair, Qt::LeftButton, {}, QPoint(0, 9));
     EXPECT_EQ(pair->pressedButton(), 0);

@@ -1,7 +1,8 @@
-#include "app/App.h"
 #include "look/AdvancedButton.h"
-#include "look/PDF2Picture.h"
+
 #include "ControlFixture.h"
+#include "app/App.h"
+#include "look/PDF2Picture.h"
 
 using namespace PDF2Picture;
 
@@ -31,17 +32,17 @@ protected:
 
 TEST_F(AdvancedButtonTest, PicturesMadeOnceAreAllThere)
 {
-    for (const QIcon* p : {&picResizeNormal, &picResizeDark, &picAdvancedNormal, &picAdvancedNormalOver,
-                           &picAdvancedNormalPush, &picAdvancedDark, &picAdvancedDarkOver, &picAdvancedDarkPush,
-                           &picAdvancedNormal20, &picAdvancedNormalOver20, &picAdvancedNormalPush20,
-                           &picAdvancedDark20, &picAdvancedDarkOver20, &picAdvancedDarkPush20})
+    for (const QIcon* p :
+         { &picResizeNormal, &picResizeDark, &picAdvancedNormal, &picAdvancedNormalOver,
+           &picAdvancedNormalPush, &picAdvancedDark, &picAdvancedDarkOver, &picAdvancedDarkPush,
+           &picAdvancedNormal20, &picAdvancedNormalOver20, &picAdvancedNormalPush20, &picAdvancedDark20,
+           &picAdvancedDarkOver20, &picAdvancedDarkPush20 })
         EXPECT_FALSE(p->isNull());
 }
 
 TEST_F(AdvancedButtonTest, PictureByStateAppearanceAndVersion)
 {
-    struct Case
-    {
+    struct Case {
         bool dark;
         double version;
         const QIcon& normal;
@@ -49,14 +50,14 @@ TEST_F(AdvancedButtonTest, PictureByStateAppearanceAndVersion)
         const QIcon& pushed;
     };
     const Case cases[] = {
-        {false, 0, picAdvancedNormal20, picAdvancedNormalOver20, picAdvancedNormalPush20},
-        {false, 20, picAdvancedNormal20, picAdvancedNormalOver20, picAdvancedNormalPush20},
-        {false, 21, picAdvancedNormal, picAdvancedNormalOver, picAdvancedNormalPush},
-        {false, 29, picAdvancedNormal, picAdvancedNormalOver, picAdvancedNormalPush},
-        {true, 0, picAdvancedDark20, picAdvancedDarkOver20, picAdvancedDarkPush20},
-        {true, 20.5, picAdvancedDark20, picAdvancedDarkOver20, picAdvancedDarkPush20},
-        {true, 21, picAdvancedDark, picAdvancedDarkOver, picAdvancedDarkPush},
-        {true, 29, picAdvancedDark, picAdvancedDarkOver, picAdvancedDarkPush},
+        { false, 0, picAdvancedNormal20, picAdvancedNormalOver20, picAdvancedNormalPush20 },
+        { false, 20, picAdvancedNormal20, picAdvancedNormalOver20, picAdvancedNormalPush20 },
+        { false, 21, picAdvancedNormal, picAdvancedNormalOver, picAdvancedNormalPush },
+        { false, 29, picAdvancedNormal, picAdvancedNormalOver, picAdvancedNormalPush },
+        { true, 0, picAdvancedDark20, picAdvancedDarkOver20, picAdvancedDarkPush20 },
+        { true, 20.5, picAdvancedDark20, picAdvancedDarkOver20, picAdvancedDarkPush20 },
+        { true, 21, picAdvancedDark, picAdvancedDarkOver, picAdvancedDarkPush },
+        { true, 29, picAdvancedDark, picAdvancedDarkOver, picAdvancedDarkPush },
     };
     button = new AdvancedButton(host.get());
     showAt(button);

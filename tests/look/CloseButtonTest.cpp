@@ -1,6 +1,7 @@
 #include "look/CloseButton.h"
-#include "look/PictureResources.h"
+
 #include "ControlFixture.h"
+#include "look/PictureResources.h"
 
 namespace {
 

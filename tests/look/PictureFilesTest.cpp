@@ -10,58 +10,57 @@
 
 namespace {
 
-struct PictureFile
-{
+struct PictureFile {
     const char* name;
     int width;
     int height;
 };
 
 const PictureFile kPictures[] = {
-    {"ResizeNormal.pdf", 12, 11},
-    {"ResizeDark.pdf", 12, 11},
-    {"AdvancedNormal.pdf", 18, 15},
-    {"AdvancedNormalOver.pdf", 18, 15},
-    {"AdvancedNormalPush.pdf", 18, 15},
-    {"AdvancedDark.pdf", 18, 15},
-    {"AdvancedDarkOver..pdf", 18, 15},
-    {"AdvancedDarkPush.pdf", 18, 15},
-    {"AdvancedNormal20.pdf", 18, 15},
-    {"AdvancedNormalOver20.pdf", 18, 15},
-    {"AdvancedNormalPush20.pdf", 18, 15},
-    {"AdvancedDark20.pdf", 18, 15},
-    {"AdvancedDarkOver.20.pdf", 18, 15},
-    {"AdvancedDarkPush20.pdf", 18, 15},
-    {"Add.pdf", 18, 18},
-    {"AddDisabled.pdf", 18, 18},
-    {"AddPressed.pdf", 18, 18},
-    {"Remove.pdf", 17, 18},
-    {"RemoveDisabled.pdf", 17, 18},
-    {"RemovePressed.pdf", 17, 18},
-    {"DMAdd.pdf", 18, 18},
-    {"DMAddDisabled.pdf", 18, 18},
-    {"DMAddPressed.pdf", 18, 18},
-    {"DMRemove.pdf", 17, 18},
-    {"DMRemoveDisabled.pdf", 17, 18},
-    {"DMRemovePressed.pdf", 17, 18},
-    {"ScriptFileNormal_14.pdf", 14, 14},
-    {"ScriptFileNormal_16.pdf", 16, 16},
-    {"ScriptFileNormal_17.pdf", 17, 17},
-    {"ScriptFileDark_14.pdf", 14, 14},
-    {"ScriptFileDark_16.pdf", 16, 16},
-    {"ScriptFileDark_17.pdf", 17, 17},
-    {"FolderNormal_14.pdf", 14, 14},
-    {"FolderNormal_16.pdf", 16, 16},
-    {"FolderNormal_17.pdf", 17, 17},
-    {"FolderDark_14.pdf", 14, 14},
-    {"FolderDark_16.pdf", 16, 16},
-    {"FolderDark_17.pdf", 17, 17},
-    {"Close-Light.pdf", 19, 16},
-    {"Close-Light-Over.pdf", 19, 16},
-    {"Close-Dark.pdf", 19, 16},
-    {"Close-Dark-Over.pdf", 19, 16},
-    {"AppShortcut.pdf", 16, 16},
-    {"AppShortcut_Dark.pdf", 16, 16},
+    { "ResizeNormal.pdf", 12, 11 },
+    { "ResizeDark.pdf", 12, 11 },
+    { "AdvancedNormal.pdf", 18, 15 },
+    { "AdvancedNormalOver.pdf", 18, 15 },
+    { "AdvancedNormalPush.pdf", 18, 15 },
+    { "AdvancedDark.pdf", 18, 15 },
+    { "AdvancedDarkOver..pdf", 18, 15 },
+    { "AdvancedDarkPush.pdf", 18, 15 },
+    { "AdvancedNormal20.pdf", 18, 15 },
+    { "AdvancedNormalOver20.pdf", 18, 15 },
+    { "AdvancedNormalPush20.pdf", 18, 15 },
+    { "AdvancedDark20.pdf", 18, 15 },
+    { "AdvancedDarkOver.20.pdf", 18, 15 },
+    { "AdvancedDarkPush20.pdf", 18, 15 },
+    { "Add.pdf", 18, 18 },
+    { "AddDisabled.pdf", 18, 18 },
+    { "AddPressed.pdf", 18, 18 },
+    { "Remove.pdf", 17, 18 },
+    { "RemoveDisabled.pdf", 17, 18 },
+    { "RemovePressed.pdf", 17, 18 },
+    { "DMAdd.pdf", 18, 18 },
+    { "DMAddDisabled.pdf", 18, 18 },
+    { "DMAddPressed.pdf", 18, 18 },
+    { "DMRemove.pdf", 17, 18 },
+    { "DMRemoveDisabled.pdf", 17, 18 },
+    { "DMRemovePressed.pdf", 17, 18 },
+    { "ScriptFileNormal_14.pdf", 14, 14 },
+    { "ScriptFileNormal_16.pdf", 16, 16 },
+    { "ScriptFileNormal_17.pdf", 17, 17 },
+    { "ScriptFileDark_14.pdf", 14, 14 },
+    { "ScriptFileDark_16.pdf", 16, 16 },
+    { "ScriptFileDark_17.pdf", 17, 17 },
+    { "FolderNormal_14.pdf", 14, 14 },
+    { "FolderNormal_16.pdf", 16, 16 },
+    { "FolderNormal_17.pdf", 17, 17 },
+    { "FolderDark_14.pdf", 14, 14 },
+    { "FolderDark_16.pdf", 16, 16 },
+    { "FolderDark_17.pdf", 17, 17 },
+    { "Close-Light.pdf", 19, 16 },
+    { "Close-Light-Over.pdf", 19, 16 },
+    { "Close-Dark.pdf", 19, 16 },
+    { "Close-Dark-Over.pdf", 19, 16 },
+    { "AppShortcut.pdf", 16, 16 },
+    { "AppShortcut_Dark.pdf", 16, 16 },
 };
 
 QString resourcePath(const char* name)
@@ -99,7 +98,8 @@ TEST(PictureFiles, EveryStateLooksDifferent)
     // Two states drawn alike would make a control's state changes invisible.
     QSet<QByteArray> looks;
     for (const PictureFile& file : kPictures) {
-        const QImage image = PdfPicture::open(resourcePath(file.name)).pixmap(QSize(file.width, file.height), 2.0).toImage();
+        const QImage image
+            = PdfPicture::open(resourcePath(file.name)).pixmap(QSize(file.width, file.height), 2.0).toImage();
         const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
         looks.insert(QCryptographicHash::hash(pixels, QCryptographicHash::Sha1));
     }

@@ -108,7 +108,7 @@ TEST(PdfPicture, DrawsSharpAtTheDevicePixelRatio)
 {
     const QIcon picture = PdfPicture::fromData(builtFile("Add.pdf"));
     ASSERT_FALSE(picture.isNull());
-    for (qreal dpr : {1.0, 2.0, 3.0}) {
+    for (qreal dpr : { 1.0, 2.0, 3.0 }) {
         QImage canvas(QSize(18, 18) * dpr, QImage::Format_ARGB32_Premultiplied);
         canvas.setDevicePixelRatio(dpr);
         canvas.fill(Qt::transparent);
@@ -124,67 +124,65 @@ TEST(PdfPicture, DrawsSharpAtTheDevicePixelRatio)
 
 namespace {
 
-struct DataAccessor
-{
+struct DataAccessor {
     QByteArray (*accessor)();
     const char* file;
 };
 
 // Every accessor reads its own file, odd names included.
 const DataAccessor kDataAccessors[] = {
-    {ResizeNormal, "ResizeNormal.pdf"},
-    {ResizeDark, "ResizeDark.pdf"},
-    {AdvancedNormal, "AdvancedNormal.pdf"},
-    {AdvancedNormalOver, "AdvancedNormalOver.pdf"},
-    {AdvancedNormalPush, "AdvancedNormalPush.pdf"},
-    {AdvancedDark, "AdvancedDark.pdf"},
-    {AdvancedDarkOver, "AdvancedDarkOver..pdf"},
-    {AdvancedDarkPush, "AdvancedDarkPush.pdf"},
-    {AdvancedNormal20, "AdvancedNormal20.pdf"},
-    {AdvancedNormalOver20, "AdvancedNormalOver20.pdf"},
-    {AdvancedNormalPush20, "AdvancedNormalPush20.pdf"},
-    {AdvancedDark20, "AdvancedDark20.pdf"},
-    {AdvancedDarkOver20, "AdvancedDarkOver.20.pdf"},
-    {AdvancedDarkPush20, "AdvancedDarkPush20.pdf"},
-    {Add, "Add.pdf"},
-    {AddDisabled, "AddDisabled.pdf"},
-    {AddPressed, "AddPressed.pdf"},
-    {Remove, "Remove.pdf"},
-    {RemoveDisabled, "RemoveDisabled.pdf"},
-    {RemovePressed, "RemovePressed.pdf"},
-    {DMAdd, "DMAdd.pdf"},
-    {DMAddDisabled, "DMAddDisabled.pdf"},
-    {DMAddPressed, "DMAddPressed.pdf"},
-    {DMRemove, "DMRemove.pdf"},
-    {DMRemoveDisabled, "DMRemoveDisabled.pdf"},
-    {DMRemovePressed, "DMRemovePressed.pdf"},
+    { ResizeNormal, "ResizeNormal.pdf" },
+    { ResizeDark, "ResizeDark.pdf" },
+    { AdvancedNormal, "AdvancedNormal.pdf" },
+    { AdvancedNormalOver, "AdvancedNormalOver.pdf" },
+    { AdvancedNormalPush, "AdvancedNormalPush.pdf" },
+    { AdvancedDark, "AdvancedDark.pdf" },
+    { AdvancedDarkOver, "AdvancedDarkOver..pdf" },
+    { AdvancedDarkPush, "AdvancedDarkPush.pdf" },
+    { AdvancedNormal20, "AdvancedNormal20.pdf" },
+    { AdvancedNormalOver20, "AdvancedNormalOver20.pdf" },
+    { AdvancedNormalPush20, "AdvancedNormalPush20.pdf" },
+    { AdvancedDark20, "AdvancedDark20.pdf" },
+    { AdvancedDarkOver20, "AdvancedDarkOver.20.pdf" },
+    { AdvancedDarkPush20, "AdvancedDarkPush20.pdf" },
+    { Add, "Add.pdf" },
+    { AddDisabled, "AddDisabled.pdf" },
+    { AddPressed, "AddPressed.pdf" },
+    { Remove, "Remove.pdf" },
+    { RemoveDisabled, "RemoveDisabled.pdf" },
+    { RemovePressed, "RemovePressed.pdf" },
+    { DMAdd, "DMAdd.pdf" },
+    { DMAddDisabled, "DMAddDisabled.pdf" },
+    { DMAddPressed, "DMAddPressed.pdf" },
+    { DMRemove, "DMRemove.pdf" },
+    { DMRemoveDisabled, "DMRemoveDisabled.pdf" },
+    { DMRemovePressed, "DMRemovePressed.pdf" },
 };
 
-struct PictureAccessor
-{
+struct PictureAccessor {
     QIcon (*accessor)();
     const char* file;
 };
 
 const PictureAccessor kPictureAccessors[] = {
-    {ScriptFileNormal_14, "ScriptFileNormal_14.pdf"},
-    {ScriptFileNormal_16, "ScriptFileNormal_16.pdf"},
-    {ScriptFileNormal_17, "ScriptFileNormal_17.pdf"},
-    {ScriptFileDark_14, "ScriptFileDark_14.pdf"},
-    {ScriptFileDark_16, "ScriptFileDark_16.pdf"},
-    {ScriptFileDark_17, "ScriptFileDark_17.pdf"},
-    {FolderNormal_14, "FolderNormal_14.pdf"},
-    {FolderNormal_16, "FolderNormal_16.pdf"},
-    {FolderNormal_17, "FolderNormal_17.pdf"},
-    {FolderDark_14, "FolderDark_14.pdf"},
-    {FolderDark_16, "FolderDark_16.pdf"},
-    {FolderDark_17, "FolderDark_17.pdf"},
-    {CloseLight, "Close-Light.pdf"},
-    {CloseLightOver, "Close-Light-Over.pdf"},
-    {CloseDark, "Close-Dark.pdf"},
-    {CloseDarkOver, "Close-Dark-Over.pdf"},
-    {AppShortcut, "AppShortcut.pdf"},
-    {AppShortcut_Dark, "AppShortcut_Dark.pdf"},
+    { ScriptFileNormal_14, "ScriptFileNormal_14.pdf" },
+    { ScriptFileNormal_16, "ScriptFileNormal_16.pdf" },
+    { ScriptFileNormal_17, "ScriptFileNormal_17.pdf" },
+    { ScriptFileDark_14, "ScriptFileDark_14.pdf" },
+    { ScriptFileDark_16, "ScriptFileDark_16.pdf" },
+    { ScriptFileDark_17, "ScriptFileDark_17.pdf" },
+    { FolderNormal_14, "FolderNormal_14.pdf" },
+    { FolderNormal_16, "FolderNormal_16.pdf" },
+    { FolderNormal_17, "FolderNormal_17.pdf" },
+    { FolderDark_14, "FolderDark_14.pdf" },
+    { FolderDark_16, "FolderDark_16.pdf" },
+    { FolderDark_17, "FolderDark_17.pdf" },
+    { CloseLight, "Close-Light.pdf" },
+    { CloseLightOver, "Close-Light-Over.pdf" },
+    { CloseDark, "Close-Dark.pdf" },
+    { CloseDarkOver, "Close-Dark-Over.pdf" },
+    { AppShortcut, "AppShortcut.pdf" },
+    { AppShortcut_Dark, "AppShortcut_Dark.pdf" },
 };
 
 QImage look(const QIcon& picture)
@@ -215,8 +213,7 @@ TEST(ResourceAccessors, EachReadsItsOwnFileFromTheBundle)
 TEST(RowPictures, SizeFollowsTheListSize)
 {
     installFakePlatform();
-    struct Case
-    {
+    struct Case {
         int listSize;
         int size;
         QIcon (*script)();
@@ -225,11 +222,11 @@ TEST(RowPictures, SizeFollowsTheListSize)
         QIcon (*folderDark)();
     };
     const Case cases[] = {
-        {-1, 17, ScriptFileNormal_17, ScriptFileDark_17, FolderNormal_17, FolderDark_17},
-        {0, 16, ScriptFileNormal_16, ScriptFileDark_16, FolderNormal_16, FolderDark_16},
-        {1, 16, ScriptFileNormal_16, ScriptFileDark_16, FolderNormal_16, FolderDark_16},
-        {2, 14, ScriptFileNormal_14, ScriptFileDark_14, FolderNormal_14, FolderDark_14},
-        {3, 14, ScriptFileNormal_14, ScriptFileDark_14, FolderNormal_14, FolderDark_14},
+        { -1, 17, ScriptFileNormal_17, ScriptFileDark_17, FolderNormal_17, FolderDark_17 },
+        { 0, 16, ScriptFileNormal_16, ScriptFileDark_16, FolderNormal_16, FolderDark_16 },
+        { 1, 16, ScriptFileNormal_16, ScriptFileDark_16, FolderNormal_16, FolderDark_16 },
+        { 2, 14, ScriptFileNormal_14, ScriptFileDark_14, FolderNormal_14, FolderDark_14 },
+        { 3, 14, ScriptFileNormal_14, ScriptFileDark_14, FolderNormal_14, FolderDark_14 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listSize);
@@ -240,7 +237,7 @@ TEST(RowPictures, SizeFollowsTheListSize)
         EXPECT_EQ(RowPictures::folder(c.listSize, true).cacheKey(), c.folderDark().cacheKey());
         EXPECT_EQ(PdfPicture::pointSize(RowPictures::folder(c.listSize, true)), QSize(c.size, c.size));
     }
-    for (int other : {-2, 4, 100}) {
+    for (int other : { -2, 4, 100 }) {
         EXPECT_EQ(RowPictures::pictureSize(other), 0);
         EXPECT_TRUE(RowPictures::scriptFile(other, false).isNull());
         EXPECT_TRUE(RowPictures::folder(other, true).isNull());

@@ -40,7 +40,7 @@ class GalleryDesktop : public Desktop
 public:
     QString resourcesFolder() const override { return QStringLiteral(KELBO_RESOURCES_DIR); }
     QString applicationSupportFolder() const override { return QString(); }
-    void activateThisApplication() override {}
+    void activateThisApplication() override { }
     bool askAccessibilityTrust() override { return true; }
     bool openUrl(const QString&) override { return false; }
 };
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     App app(argc, argv);
     QCommandLineParser cli;
     cli.addHelpOption();
-    cli.addOption({"dark", "Dark appearance."});
-    cli.addOption({"out", "Save a picture of the window to this PNG file and quit.", "file"});
+    cli.addOption({ "dark", "Dark appearance." });
+    cli.addOption({ "out", "Save a picture of the window to this PNG file and quit.", "file" });
     cli.process(app);
     const bool dark = cli.isSet("dark");
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     };
 
     // The advanced button reads the Illustrator version at each event, so each set is driven in turn.
-    for (double version : {29.0, 20.0}) {
+    for (double version : { 29.0, 20.0 }) {
         App::instance().curentAppVersion = version;
         caption(version > 20 ? "Advanced (newer)" : "Advanced (older)");
         auto* normal = new AdvancedButton(&window);
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     pair(true, 25, "remove held", 4);
     ++row;
 
-    for (int listSize : {-1, 0, 2}) {
+    for (int listSize : { -1, 0, 2 }) {
         const int size = RowPictures::pictureSize(listSize);
         caption(QStringLiteral("Rows %1").arg(size));
         cell(1, pictureLabel(RowPictures::folder(listSize, dark), size, &window), "folder");
