@@ -223,7 +223,7 @@ TEST_F(PreferencesFileTest, CommandKeyDeletesTheFileAndStartsFromTheDefaults)
     shortcuts.write("line");
     shortcuts.close();
 
-    keyboard().commandKeyDown = true;
+    keyboard().commandDown = true;
     P::Raed();
     EXPECT_FALSE(QFileInfo::exists(prefsFile()));
     EXPECT_EQ(P::pDisplayMode, 1);

@@ -7,9 +7,9 @@ namespace kelbotest {
 class FakeKeyboardInput : public KeyboardInput
 {
 public:
-    bool isCommandKeyDown() const override { return commandKeyDown; }
+    bool isCommandKeyDown() const override { return commandDown; }
 
-    bool commandKeyDown = false;
+    bool commandDown = false;
 };
 
 } // namespace kelbotest
