@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QScreen>
-
 #include <cmath>
 #include <optional>
 
@@ -131,8 +130,8 @@ std::optional<QByteArray> decodeBase64(const QString& text)
     for (const QChar c : text)
         if (c.unicode() > 0x7f)
             return std::nullopt;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return decoded.decoded;
@@ -154,7 +153,7 @@ void readFrame(const QString& key, qint64& top, qint64& left, qint64& width, qin
 
 QJsonArray frameArray(qint64 top, qint64 left, qint64 width, qint64 height)
 {
-    return QJsonArray{top, left, width, height};
+    return QJsonArray { top, left, width, height };
 }
 
 void readStoredVariables()

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QRect>
-
 #include <memory>
 
 // The settings: module variables that the windows read and assign directly, filled at start from

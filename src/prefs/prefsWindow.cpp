@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
 #include <algorithm>
 
 namespace {
@@ -82,8 +81,8 @@ void prefsWindow::CreateControls()
     Label4 = new QLabel(Localized::kLabel_Size(), this);
     Label4->setGeometry(20, 20, 95, 20);
     PopupSize = new QComboBox(this);
-    PopupSize->addItems({Localized::kMaximum(), Localized::kLarge(), Localized::kMedium(), Localized::kSmall(),
-                         Localized::kMinimum()});
+    PopupSize->addItems({ Localized::kMaximum(), Localized::kLarge(), Localized::kMedium(),
+                          Localized::kSmall(), Localized::kMinimum() });
     PopupSize->setGeometry(114, 22, 94, 20);
     PopupSize->setCurrentIndex(2);
     Separator1 = separator(this, 20, 55);
@@ -98,13 +97,13 @@ void prefsWindow::CreateControls()
     Label5 = new QLabel(Localized::kExecute_the_Script_file(), this);
     Label5->setGeometry(20, 219, 141, 20);
     PopupClick = new QComboBox(this);
-    PopupClick->addItems({Localized::kDoubleClick(), Localized::kSingleClick()});
+    PopupClick->addItems({ Localized::kDoubleClick(), Localized::kSingleClick() });
     PopupClick->setGeometry(161, 221, 140, 20);
     Separator3 = separator(this, 20, 251);
 
-    const QString modeTexts[3] = {Localized::kLabel_Display_files_Shortcut(),
-                                  Localized::kLabel_Display_in_Script_folder(),
-                                  Localized::kLabel_Display_in_registered_folder()};
+    const QString modeTexts[3]
+        = { Localized::kLabel_Display_files_Shortcut(), Localized::kLabel_Display_in_Script_folder(),
+            Localized::kLabel_Display_in_registered_folder() };
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         DisplayRadioButton[i] = new QRadioButton(modeTexts[i], this);
@@ -138,10 +137,19 @@ void prefsWindow::CreateControls()
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &prefsWindow::PushButton1_Action);
 
-    const QList<QWidget*> focusOrder = {PushButton1,           PushButton2,           CheckBox2, CheckBox3,
-                                        CheckBox4,             DisplayRadioButton[1], DisplayRadioButton[2],
-                                        PushButton3,           CheckBox6,             DisplayRadioButton[0],
-                                        PopupSize,             PopupClick,            CheckBox8};
+    const QList<QWidget*> focusOrder = { PushButton1,
+                                         PushButton2,
+                                         CheckBox2,
+                                         CheckBox3,
+                                         CheckBox4,
+                                         DisplayRadioButton[1],
+                                         DisplayRadioButton[2],
+                                         PushButton3,
+                                         CheckBox6,
+                                         DisplayRadioButton[0],
+                                         PopupSize,
+                                         PopupClick,
+                                         CheckBox8 };
     for (int i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -168,13 +176,14 @@ void prefsWindow::Event_Open()
     CheckBox6->setChecked(Preferences::pShowHotkey);
     CheckBox8->setChecked(Preferences::pIsSetFinderLabelColor);
     PopupClick->setCurrentIndex(Preferences::pIsSingleClick ? 1 : 0);
-    DisplayRadioButton[static_cast<int>(std::clamp<qint64>(Preferences::pDisplayMode, 0, 2))]->setChecked(true);
+    DisplayRadioButton[static_cast<int>(std::clamp<qint64>(Preferences::pDisplayMode, 0, 2))]->setChecked(
+        true);
 
     const FolderItem folder = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
     showRegisteredFolder(folder);
 
-    setGeometry(static_cast<int>(Preferences::pPrefsWinLeft), static_cast<int>(Preferences::pPrefsWinTop), kWidth,
-                kHeight);
+    setGeometry(static_cast<int>(Preferences::pPrefsWinLeft), static_cast<int>(Preferences::pPrefsWinTop),
+                kWidth, kHeight);
     WindowEx::AdjustWindow(this);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QPointer>
-
 #include <array>
 
 class FolderItem;
@@ -36,7 +35,7 @@ public:
     QLabel* Label5 = nullptr;
     QComboBox* PopupClick = nullptr;
     QFrame* Separator3 = nullptr;
-    std::array<QRadioButton*, 3> DisplayRadioButton{};
+    std::array<QRadioButton*, 3> DisplayRadioButton {};
     QPushButton* PushButton3 = nullptr;
     QLabel* Canvas1 = nullptr;
     QLabel* Label3 = nullptr;

@@ -65,7 +65,7 @@ protected:
         P::pPanelHeight = 214;
         P::pIsMinimize = true;
         P::pIsHidePanel = true;
-        P::pArrExpandIArias = {QByteArray("one"), kAliasBytes, QByteArray("one")};
+        P::pArrExpandIArias = { QByteArray("one"), kAliasBytes, QByteArray("one") };
         P::pShortcatWinTop = 21;
         P::pShortcatWinLeft = 22;
         P::pShortcatWinWidth = 523;
@@ -94,9 +94,10 @@ TEST_F(PreferencesFileTest, SaveWritesExactlyTheTwentyFiveKeys)
     EXPECT_EQ(saved.value("Prefs Ver").toInteger(), 10);
     EXPECT_EQ(saved.value("RegisteredFolder").toString(), QString::fromLatin1(kAliasBytes.toBase64()));
     EXPECT_EQ(saved.value("ExpandFolders").toArray(),
-              (QJsonArray{"b25l", QString::fromLatin1(kAliasBytes.toBase64()), "b25l"}));
-    EXPECT_EQ(saved.value(QString::fromUtf8("ｗindowSetting:Setup")).toArray(), (QJsonArray{11, -12, 313, 214}));
-    EXPECT_EQ(saved.value("shortcatWindowSetting:Setup").toArray(), (QJsonArray{21, 22, 523, 424}));
+              (QJsonArray { "b25l", QString::fromLatin1(kAliasBytes.toBase64()), "b25l" }));
+    EXPECT_EQ(saved.value(QString::fromUtf8("ｗindowSetting:Setup")).toArray(),
+              (QJsonArray { 11, -12, 313, 214 }));
+    EXPECT_EQ(saved.value("shortcatWindowSetting:Setup").toArray(), (QJsonArray { 21, 22, 523, 424 }));
     EXPECT_EQ(saved.value("shortcatWindowSetting:Height").toInteger(), 424);
     EXPECT_EQ(saved.value("DisplayMode"), QJsonValue(2));
     EXPECT_EQ(saved.value("SingleClick"), QJsonValue(true));
@@ -126,7 +127,7 @@ TEST_F(PreferencesFileTest, SaveThenRaedGivesEveryVariableBack)
     EXPECT_EQ(P::pPanelHeight, 214);
     EXPECT_TRUE(P::pIsMinimize);
     EXPECT_TRUE(P::pIsHidePanel);
-    EXPECT_EQ(P::pArrExpandIArias, (QList<QByteArray>{"one", kAliasBytes, "one"}));
+    EXPECT_EQ(P::pArrExpandIArias, (QList<QByteArray> { "one", kAliasBytes, "one" }));
     EXPECT_EQ(P::pShortcatWinTop, 21);
     EXPECT_EQ(P::pShortcatWinLeft, 22);
     EXPECT_EQ(P::pShortcatWinWidth, 523);
@@ -144,7 +145,7 @@ TEST_F(PreferencesFileTest, UnknownKeySurvivesASaveAndVersionIsAlwaysTen)
     EXPECT_EQ(P::pPrefsVer, 3);
     P::Save();
     const QJsonObject saved = savedObject();
-    EXPECT_EQ(saved.value("FutureKey").toArray(), (QJsonArray{"a", 1}));
+    EXPECT_EQ(saved.value("FutureKey").toArray(), (QJsonArray { "a", 1 }));
     EXPECT_EQ(saved.value("Prefs Ver").toInteger(), 10);
     EXPECT_EQ(saved.size(), 26);
 }
@@ -175,7 +176,7 @@ TEST_F(PreferencesFileTest, NoFileGivesTheDefaultsAndTheFirstSaveCreatesIt)
 
 TEST_F(PreferencesFileTest, MissingKeysKeepTheInitialValuesButThePrefsWindowGetsItsDefaults)
 {
-    for (const QByteArray& text : {QByteArray(), QByteArray("  \n"), QByteArray("{}")}) {
+    for (const QByteArray& text : { QByteArray(), QByteArray("  \n"), QByteArray("{}") }) {
         resetVariables();
         writePrefsFile(text);
         P::Raed();
@@ -209,7 +210,8 @@ TEST_F(PreferencesFileTest, SingleKeysOverrideTheSetupArray)
 
     resetVariables();
     writePrefsFile(
-        QString::fromUtf8(R"({"ｗindowSetting:Setup": [100, 200, 300, 400], "ｗindowSetting:Top": 50})").toUtf8());
+        QString::fromUtf8(R"({"ｗindowSetting:Setup": [100, 200, 300, 400], "ｗindowSetting:Top": 50})")
+            .toUtf8());
     P::Raed();
     EXPECT_EQ(P::pPanelTop, 50);
     EXPECT_EQ(P::pPanelLeft, 200);
@@ -235,40 +237,43 @@ TEST_F(PreferencesFileTest, CommandKeyDeletesTheFileAndStartsFromTheDefaults)
 TEST_F(PreferencesFileTest, BadValuesFallBackAndNeverTouchTheFile)
 {
     const QString w = QString::fromUtf8("ｗindowSetting:");
-    struct Case
-    {
+    struct Case {
         QString json;
         std::function<void()> check;
     };
     const QList<Case> cases = {
-        {"not json", [] { EXPECT_EQ(P::pDisplayMode, 1) << "defaults"; }},
-        {"[1, 2, 3]", [] { EXPECT_EQ(P::pPanelWidth, 300) << "defaults"; }},
-        {R"({"DisplayMode": "2"})", [] { EXPECT_EQ(P::pDisplayMode, 0); }},
-        {R"({"DisplayMode": 3})", [] { EXPECT_EQ(P::pDisplayMode, 0); }},
-        {R"({"DisplayMode": -1})", [] { EXPECT_EQ(P::pDisplayMode, 0); }},
-        {R"({"DisplayMode": null})", [] { EXPECT_EQ(P::pDisplayMode, 0); }},
-        {"{\"" + w + R"(ListSize": 9})", [] { EXPECT_EQ(P::pPanelFontSize, 0); }},
-        {"{\"" + w + R"(ListSize": -2})", [] { EXPECT_EQ(P::pPanelFontSize, 0); }},
-        {"{\"" + w + R"(ListSize": 3})", [] { EXPECT_EQ(P::pPanelFontSize, 3); }},
-        {"{\"" + w + R"(ShowIcon": 1})", [] { EXPECT_FALSE(P::pShowIcon); }},
-        {"{\"" + w + R"(Top": "12"})", [] { EXPECT_EQ(P::pPanelTop, 0); }},
-        {"{\"" + w + R"(Top": 12.9})", [] { EXPECT_EQ(P::pPanelTop, 12); }},
-        {"{\"" + w + R"(Setup": 5})", [] { EXPECT_EQ(P::pPanelWidth, 0); }},
-        {"{\"" + w + R"(Setup": [1, 2, 3]})", [] { EXPECT_EQ(P::pPanelTop, 0); }},
-        {"{\"" + w + R"(Setup": [1, 2, 3, 4, 5]})", [] { EXPECT_EQ(P::pPanelTop, 0); }},
-        {"{\"" + w + R"(Setup": [1, "2", 3, 4]})", [] { EXPECT_EQ(P::pPanelTop, 0); }},
-        {R"({"shortcatWindowSetting:Setup": {"a": 1}})", [] { EXPECT_EQ(P::pShortcatWinTop, 0); }},
-        {R"({"ExpandFolders": 7})", [] { EXPECT_TRUE(P::pArrExpandIArias.isEmpty()); }},
-        {R"({"ExpandFolders": "QUJD"})", [] { EXPECT_TRUE(P::pArrExpandIArias.isEmpty()); }},
-        {R"({"ExpandFolders": []})", [] { EXPECT_TRUE(P::pArrExpandIArias.isEmpty()); }},
-        {R"({"ExpandFolders": ["", "QUJD", "%%%", 5, "ＱＵＪＤ", null, "REVG"]})",
-         [] { EXPECT_EQ(P::pArrExpandIArias, (QList<QByteArray>{"ABC", "DEF"})); }},
-        {R"({"RegisteredFolder": "%%%"})", [] { EXPECT_TRUE(P::pRegisteredFolderAliasString.isEmpty()); }},
-        {R"({"RegisteredFolder": 5})", [] { EXPECT_TRUE(P::pRegisteredFolderAliasString.isEmpty()); }},
-        {R"({"RegisteredFolder": ""})", [] { EXPECT_TRUE(P::pRegisteredFolderAliasString.isEmpty()); }},
-        {R"({"prefsWindowSetting:Top": "x"})",
-         [] { EXPECT_EQ(P::pPrefsWinTop, QGuiApplication::primaryScreen()->availableGeometry().top() + 100); }},
-        {R"({"Prefs Ver": {}})", [] { EXPECT_EQ(P::pPrefsVer, 0); }},
+        { "not json", [] { EXPECT_EQ(P::pDisplayMode, 1) << "defaults"; } },
+        { "[1, 2, 3]", [] { EXPECT_EQ(P::pPanelWidth, 300) << "defaults"; } },
+        { R"({"DisplayMode": "2"})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
+        { R"({"DisplayMode": 3})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
+        { R"({"DisplayMode": -1})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
+        { R"({"DisplayMode": null})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
+        { "{\"" + w + R"(ListSize": 9})", [] { EXPECT_EQ(P::pPanelFontSize, 0); } },
+        { "{\"" + w + R"(ListSize": -2})", [] { EXPECT_EQ(P::pPanelFontSize, 0); } },
+        { "{\"" + w + R"(ListSize": 3})", [] { EXPECT_EQ(P::pPanelFontSize, 3); } },
+        { "{\"" + w + R"(ShowIcon": 1})", [] { EXPECT_FALSE(P::pShowIcon); } },
+        { "{\"" + w + R"(Top": "12"})", [] { EXPECT_EQ(P::pPanelTop, 0); } },
+        { "{\"" + w + R"(Top": 12.9})", [] { EXPECT_EQ(P::pPanelTop, 12); } },
+        { "{\"" + w + R"(Setup": 5})", [] { EXPECT_EQ(P::pPanelWidth, 0); } },
+        { "{\"" + w + R"(Setup": [1, 2, 3]})", [] { EXPECT_EQ(P::pPanelTop, 0); } },
+        { "{\"" + w + R"(Setup": [1, 2, 3, 4, 5]})", [] { EXPECT_EQ(P::pPanelTop, 0); } },
+        { "{\"" + w + R"(Setup": [1, "2", 3, 4]})", [] { EXPECT_EQ(P::pPanelTop, 0); } },
+        { R"({"shortcatWindowSetting:Setup": {"a": 1}})", [] { EXPECT_EQ(P::pShortcatWinTop, 0); } },
+        { R"({"ExpandFolders": 7})", [] { EXPECT_TRUE(P::pArrExpandIArias.isEmpty()); } },
+        { R"({"ExpandFolders": "QUJD"})", [] { EXPECT_TRUE(P::pArrExpandIArias.isEmpty()); } },
+        { R"({"ExpandFolders": []})", [] { EXPECT_TRUE(P::pArrExpandIArias.isEmpty()); } },
+        { R"({"ExpandFolders": ["", "QUJD", "%%%", 5, "ＱＵＪＤ", null, "REVG"]})",
+          [] {
+              EXPECT_EQ(P::pArrExpandIArias, (QList<QByteArray> { "ABC", "DEF" }));
+          } },
+        { R"({"RegisteredFolder": "%%%"})", [] { EXPECT_TRUE(P::pRegisteredFolderAliasString.isEmpty()); } },
+        { R"({"RegisteredFolder": 5})", [] { EXPECT_TRUE(P::pRegisteredFolderAliasString.isEmpty()); } },
+        { R"({"RegisteredFolder": ""})", [] { EXPECT_TRUE(P::pRegisteredFolderAliasString.isEmpty()); } },
+        { R"({"prefsWindowSetting:Top": "x"})",
+          [] {
+              EXPECT_EQ(P::pPrefsWinTop, QGuiApplication::primaryScreen()->availableGeometry().top() + 100);
+          } },
+        { R"({"Prefs Ver": {}})", [] { EXPECT_EQ(P::pPrefsVer, 0); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json.toStdString());
@@ -284,22 +289,19 @@ TEST_F(PreferencesFileTest, BadValuesFallBackAndNeverTouchTheFile)
 
 TEST_F(PreferencesFileTest, DefaultsCentreTheWindowsOnTheMainScreensFreeArea)
 {
-    struct Case
-    {
+    struct Case {
         QRect available;
         qint64 panelLeft, shortcutLeft, prefsLeft;
     };
     const QList<Case> cases = {
-        {QRect(0, 25, 1440, 875), 570, 500, 520},
-        {QRect(0, 25, 1439, 875), 569, 499, 519},
-        {QRect(0, 25, 299, 875), 0, -70, -50},
-        {QRect(0, 25, 297, 875), -1, -71, -51},
-        {QRect(80, 25, 1440, 875), 570, 500, 520},
+        { QRect(0, 25, 1440, 875), 570, 500, 520 },  { QRect(0, 25, 1439, 875), 569, 499, 519 },
+        { QRect(0, 25, 299, 875), 0, -70, -50 },     { QRect(0, 25, 297, 875), -1, -71, -51 },
+        { QRect(80, 25, 1440, 875), 570, 500, 520 },
     };
     for (const Case& c : cases) {
         resetVariables();
         P::pRegisteredFolderAliasString = "alias";
-        P::pArrExpandIArias = {"x"};
+        P::pArrExpandIArias = { "x" };
         P::pPanelListIndex = 3;
         P::pPanelScrollPosition = 9;
         P::pPrefsVer = 10;
@@ -315,7 +317,7 @@ TEST_F(PreferencesFileTest, DefaultsCentreTheWindowsOnTheMainScreensFreeArea)
         EXPECT_EQ(P::pShortcatWinWidth, 440);
         EXPECT_EQ(P::pShortcatWinHeight, 400);
         EXPECT_EQ(P::pRegisteredFolderAliasString, "alias");
-        EXPECT_EQ(P::pArrExpandIArias, QList<QByteArray>{"x"});
+        EXPECT_EQ(P::pArrExpandIArias, QList<QByteArray> { "x" });
         EXPECT_EQ(P::pPanelListIndex, 3);
         EXPECT_EQ(P::pPanelScrollPosition, 9);
         EXPECT_EQ(P::pPrefsVer, 10);

@@ -1,13 +1,12 @@
-#include "PrefsFixture.h"
-
-#include "prefs/PreferenceNotFoundException.h"
 #include "prefs/PrefsClass.h"
+
+#include "PrefsFixture.h"
+#include "prefs/PreferenceNotFoundException.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <csignal>
 #include <sys/resource.h>
 
@@ -40,7 +39,7 @@ TEST_F(PrefsClassTest, FirstStartCreatesTheFolderChainAndTheFirstSaveSucceeds)
     store.Set("flag", true);
     store.Set("number", qint64(-7));
     store.Set("text", QString::fromUtf8("日本 ｗ/x"));
-    store.Set("strings", QJsonArray{"QUJD", "REVG"});
+    store.Set("strings", QJsonArray { "QUJD", "REVG" });
     ASSERT_TRUE(store.Save());
 
     PrefsClass again;
@@ -48,7 +47,7 @@ TEST_F(PrefsClassTest, FirstStartCreatesTheFolderChainAndTheFirstSaveSucceeds)
     EXPECT_EQ(again.Get("flag"), QJsonValue(true));
     EXPECT_EQ(again.Get("number").toInteger(), -7);
     EXPECT_EQ(again.Get("text").toString(), QString::fromUtf8("日本 ｗ/x"));
-    EXPECT_EQ(again.GetArrayString("strings"), (QStringList{"QUJD", "REVG"}));
+    EXPECT_EQ(again.GetArrayString("strings"), (QStringList { "QUJD", "REVG" }));
 }
 
 TEST_F(PrefsClassTest, SavedTextIsPrettyPrintedUtf8EndingAtTheBrace)
@@ -73,7 +72,7 @@ TEST_F(PrefsClassTest, SavedTextIsPrettyPrintedUtf8EndingAtTheBrace)
 
 TEST_F(PrefsClassTest, BlankFilesLoadAsAnEmptyDocument)
 {
-    for (const QByteArray& blank : {QByteArray(), QByteArray(" \n\t\r\n  ")}) {
+    for (const QByteArray& blank : { QByteArray(), QByteArray(" \n\t\r\n  ") }) {
         writePrefsFile(blank);
         PrefsClass store;
         EXPECT_TRUE(store.Load()) << blank.toHex().constData();
@@ -86,8 +85,8 @@ TEST_F(PrefsClassTest, TextThatIsNotAJsonObjectKeepsThePreviousDocument)
     writePrefsFile(R"({"kept": 1})");
     PrefsClass store;
     ASSERT_TRUE(store.Load());
-    for (const QByteArray& bad : {QByteArray("{\"kept\": "), QByteArray("[1, 2]"), QByteArray("\"text\""),
-                                  QByteArray("not json"), QByteArray("{} trailing")}) {
+    for (const QByteArray& bad : { QByteArray("{\"kept\": "), QByteArray("[1, 2]"), QByteArray("\"text\""),
+                                   QByteArray("not json"), QByteArray("{} trailing") }) {
         writePrefsFile(bad);
         EXPECT_FALSE(store.Load()) << bad.constData();
         EXPECT_TRUE(store.Has("kept")) << bad.constData();
@@ -152,31 +151,30 @@ TEST_F(PrefsClassTest, UnknownMemberSurvivesLoadAndSave)
     store.Set("DisplayMode", qint64(1));
     ASSERT_TRUE(store.Save());
     const QJsonObject saved = QJsonDocument::fromJson(readPrefsFile()).object();
-    EXPECT_EQ(saved.value("FromAnotherVersion").toObject(), (QJsonObject{{"x", QJsonArray{1, "y"}}}));
+    EXPECT_EQ(saved.value("FromAnotherVersion").toObject(), (QJsonObject { { "x", QJsonArray { 1, "y" } } }));
     EXPECT_EQ(saved.value("DisplayMode").toInteger(), 1);
 }
 
 TEST_F(PrefsClassTest, ArrayReadersTakeRealJsonArrays)
 {
-    struct Case
-    {
+    struct Case {
         const char* json;
         QStringList strings;
         QList<qint64> integers;
     };
     const QList<Case> cases = {
-        {R"(["QUJD", "REVG"])", {"QUJD", "REVG"}, {}},
-        {R"([100, -20, 300, 250])", {}, {100, -20, 300, 250}},
-        {R"([1.9, -1.9])", {}, {1, -1}},
-        {R"(["a,b", "c"])", {"a,b", "c"}, {}},
-        {R"(["", "x"])", {"", "x"}, {}},
-        {R"(["x", ""])", {"x", ""}, {}},
-        {R"(["q\"", "b\\s", "a\/b"])", {"q\"", "b\\s", "a/b"}, {}},
-        {R"([])", {}, {}},
-        {R"("not an array")", {}, {}},
-        {R"(5)", {}, {}},
-        {R"([1, "2", 3])", {"2"}, {}},
-        {R"([1e300])", {}, {}},
+        { R"(["QUJD", "REVG"])", { "QUJD", "REVG" }, {} },
+        { R"([100, -20, 300, 250])", {}, { 100, -20, 300, 250 } },
+        { R"([1.9, -1.9])", {}, { 1, -1 } },
+        { R"(["a,b", "c"])", { "a,b", "c" }, {} },
+        { R"(["", "x"])", { "", "x" }, {} },
+        { R"(["x", ""])", { "x", "" }, {} },
+        { R"(["q\"", "b\\s", "a\/b"])", { "q\"", "b\\s", "a/b" }, {} },
+        { R"([])", {}, {} },
+        { R"("not an array")", {}, {} },
+        { R"(5)", {}, {} },
+        { R"([1, "2", 3])", { "2" }, {} },
+        { R"([1e300])", {}, {} },
     };
     for (const Case& c : cases) {
         writePrefsFile(QByteArray("{\"k\": ") + c.json + "}");
@@ -196,7 +194,7 @@ TEST_F(PrefsClassTest, DictionaryReaderTakesStringMembers)
     writePrefsFile(R"({"d": {"a": "x,y", "b": "p:q", "n": 3}, "s": "t"})");
     PrefsClass store;
     ASSERT_TRUE(store.Load());
-    const QMap<QString, QString> expected{{"a", "x,y"}, {"b", "p:q"}};
+    const QMap<QString, QString> expected { { "a", "x,y" }, { "b", "p:q" } };
     EXPECT_EQ(store.GetDictionary("d"), expected);
     EXPECT_TRUE(store.GetDictionary("s").isEmpty());
 }
@@ -220,7 +218,7 @@ public:
     }
 
 private:
-    rlimit saved{};
+    rlimit saved {};
     void (*previousHandler)(int) = nullptr;
 };
 
@@ -238,7 +236,7 @@ TEST_F(PrefsClassTest, FailedWriteKeepsThePreviousFileWhole)
         EXPECT_FALSE(store.Save());
     }
     EXPECT_EQ(readPrefsFile(), before);
-    EXPECT_EQ(QDir(kelboFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelbo.pref"})
+    EXPECT_EQ(QDir(kelboFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "Kelbo.pref" })
         << "no temporary file is left behind";
     EXPECT_TRUE(store.Has("big")) << "the document is unchanged by a failed write";
     EXPECT_TRUE(store.Save()) << "the next save tries again";

@@ -29,7 +29,10 @@ protected:
     void TearDown() override { Preferences::Prefs.reset(); }
 
     static FakeDesktop& desktop() { return static_cast<FakeDesktop&>(Platform::desktop()); }
-    static FakeKeyboardInput& keyboard() { return static_cast<FakeKeyboardInput&>(Platform::keyboardInput()); }
+    static FakeKeyboardInput& keyboard()
+    {
+        return static_cast<FakeKeyboardInput&>(Platform::keyboardInput());
+    }
 
     QString kelboFolder() const { return supportDir.filePath("Velmora/Kelbo"); }
     QString prefsFile() const { return kelboFolder() + "/Kelbo.pref"; }

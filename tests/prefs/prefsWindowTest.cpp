@@ -1,10 +1,10 @@
-#include "PrefsFixture.h"
+#include "prefs/prefsWindow.h"
 
+#include "PrefsFixture.h"
 #include "app/App.h"
 #include "common/AliasConvert.h"
 #include "common/FolderItem.h"
 #include "common/General.h"
-#include "prefs/prefsWindow.h"
 #include "support/FakeWorkspace.h"
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 
 using namespace kelbotest;
@@ -32,7 +31,7 @@ const QPoint kOnIndicator(8, 10);
 
 // Runs fn on the modal dialog of type T as soon as it is up (checked every few milliseconds, for
 // at most five seconds).
-template <typename T>
+template<typename T>
 void whenModal(std::function<void(T*)> fn)
 {
     auto* timer = new QTimer;
@@ -90,8 +89,7 @@ protected:
 
 TEST_F(PrefsWindowTest, OpensFromTheVariables)
 {
-    struct Case
-    {
+    struct Case {
         qint64 size;
         bool flags[5];
         bool singleClick;
@@ -99,9 +97,9 @@ TEST_F(PrefsWindowTest, OpensFromTheVariables)
         int sizeIndex;
     };
     const Case cases[] = {
-        {1, {true, false, true, false, true}, false, 2, 2},
-        {-1, {false, true, false, true, false}, true, 0, 0},
-        {3, {true, true, true, true, true}, false, 1, 4},
+        { 1, { true, false, true, false, true }, false, 2, 2 },
+        { -1, { false, true, false, true, false }, true, 0, 0 },
+        { 3, { true, true, true, true, true }, false, 1, 4 },
     };
     for (const Case& c : cases) {
         P::pPanelFontSize = c.size;
@@ -119,7 +117,7 @@ TEST_F(PrefsWindowTest, OpensFromTheVariables)
         EXPECT_TRUE(App::instance().IsShowSetting);
         EXPECT_EQ(window->PopupSize->currentIndex(), c.sizeIndex);
         EXPECT_EQ(window->PopupSize->currentText(),
-                  (QStringList{"Extra Large", "Large", "Medium", "Small", "Smallest"}[c.sizeIndex]));
+                  (QStringList { "Extra Large", "Large", "Medium", "Small", "Smallest" }[c.sizeIndex]));
         EXPECT_EQ(window->CheckBox2->isChecked(), c.flags[0]);
         EXPECT_EQ(window->CheckBox3->isChecked(), c.flags[1]);
         EXPECT_EQ(window->CheckBox4->isChecked(), c.flags[2]);
@@ -212,7 +210,7 @@ TEST_F(PrefsWindowTest, DisplayModeRuleOnlyEnablesShowHierarchy)
     P::pIsHierarchical = false;
     P::pDisplayMode = 1;
     open();
-    for (int mode : {0, 2, 0, 1}) {
+    for (int mode : { 0, 2, 0, 1 }) {
         QTest::mouseClick(window->DisplayRadioButton[mode], Qt::LeftButton, {}, kOnIndicator);
         EXPECT_EQ(window->CheckBox2->isEnabled(), mode != 0) << mode;
         EXPECT_FALSE(window->CheckBox2->isChecked());
@@ -283,7 +281,8 @@ TEST_F(PrefsWindowTest, RegisteredFolderSurvivesCancel)
     open();
     EXPECT_EQ(window->Label3->text(), "My Scripts");
     whenModal<QFileDialog>([this](QFileDialog* chooser) {
-        EXPECT_EQ(QDir(chooser->directory()).absolutePath(), folderPath()) << "opens at the registered folder";
+        EXPECT_EQ(QDir(chooser->directory()).absolutePath(), folderPath())
+            << "opens at the registered folder";
         chooser->reject();
     });
     const QByteArray before = P::pRegisteredFolderAliasString;
@@ -297,16 +296,15 @@ TEST_F(PrefsWindowTest, UnusableRegisteredFolderShowsUnregisteredAndIsKept)
     const QString link = supportDir.filePath("link to scripts");
     ASSERT_TRUE(QFile::link(folderPath(), link));
     const QByteArray gone = AliasConvert::toAliasString(FolderItem(supportDir.filePath("gone")));
-    struct Case
-    {
+    struct Case {
         QByteArray alias;
         QStringList revealed;
     };
     const Case cases[] = {
-        {QByteArray("not an alias record"), {}},
-        {gone, {}},
+        { QByteArray("not an alias record"), {} },
+        { gone, {} },
         // An alias file is not shown, yet the double-click works from the variable and reveals it.
-        {AliasConvert::toAliasString(FolderItem(link)), {link}},
+        { AliasConvert::toAliasString(FolderItem(link)), { link } },
     };
     for (const Case& c : cases) {
         auto& workspace = static_cast<FakeWorkspace&>(Platform::workspace());
@@ -329,7 +327,7 @@ TEST_F(PrefsWindowTest, DoubleClickOnTheIconRevealsTheRegisteredFolder)
     EXPECT_EQ(window->Label3->text(), "My Scripts");
     EXPECT_FALSE(window->Canvas1->pixmap().isNull());
     QTest::mouseDClick(window->Canvas1, Qt::LeftButton);
-    EXPECT_EQ(static_cast<FakeWorkspace&>(Platform::workspace()).revealed, QStringList{folderPath()});
+    EXPECT_EQ(static_cast<FakeWorkspace&>(Platform::workspace()).revealed, QStringList { folderPath() });
 }
 
 TEST_F(PrefsWindowTest, OutOfRangeValuesAreShownClampedAndKept)
@@ -354,8 +352,8 @@ TEST_F(PrefsWindowTest, OutOfRangeValuesAreShownClampedAndKept)
 TEST_F(PrefsWindowTest, OpensAfterADamagedSettingsFile)
 {
     for (const QByteArray& text :
-         {QByteArray("{\"DisplayMode\": \"x\", \"RegisteredFolder\": 4, \"ExpandFolders\": 9}"),
-          QByteArray("[true]"), QByteArray("\x00\xff{", 3)}) {
+         { QByteArray("{\"DisplayMode\": \"x\", \"RegisteredFolder\": 4, \"ExpandFolders\": 9}"),
+           QByteArray("[true]"), QByteArray("\x00\xff{", 3) }) {
         resetVariables();
         writePrefsFile(text);
         P::Raed();
