@@ -1,0 +1,102 @@
+#include "texttools/PasteModule.h"
+
+#include "app/App.h"
+#include "illustrator/forIllustrator.h"
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+#include "texttools/SuperTextArea.h"
+#include "texttools/TextSearchWindow.h"
+#include "texttools/UnicodeNormalization.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace PasteModule {
+
+namespace {
+
+// TODO(pending): RegExMBSGeneral::RegExMBS_Match once the shared regular-expression helpers land.
+bool hasCombiningMark(const QString& text)
+{
+    return !text.isEmpty() && QRegularExpression(QStringLiteral("[\\p{M}]")).match(text).hasMatch();
+}
+
+} // namespace
+
+IllustratorCalls& illustrator()
+{
+    static IllustratorCalls calls { &forIllustrator::IsSetCursorAI, &forIllustrator::SetTextToAI,
+                                    &forIllustrator::activateAiApp };
+    return calls;
+}
+
+QString toClassicLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
+void RunPaste()
+{
+    const QString appPath = App::instance().curentAppNativePath;
+    if (!illustrator().IsSetCursorAI(appPath))
+        return;
+    const QString clipboard = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    if (clipboard.isEmpty())
+        return;
+    QString text = UnicodeNormalization::NFC_Safety(clipboard);
+
+    if (hasCombiningMark(text)) {
+        switch (ShowAlertHasCombiningCharacter()) {
+        case Confirm: {
+            TextSearchWindow* window = TextSearchWindow::instance();
+            window->TextArea1()->setPlainText(text);
+            window->show();
+            window->raise();
+            window->activateWindow();
+            // TODO(pending): General::SetFrontMyself() once the shared helpers land.
+            Platform::desktop().activateThisApplication();
+            return;
+        }
+        case Paste:
+            break;
+        default:
+            illustrator().activateAiApp(App::instance().curentAppNativePath);
+            return;
+        }
+    }
+    illustrator().SetTextToAI(App::instance().curentAppNativePath, toClassicLineEnds(text));
+}
+
+qint64 ShowAlertHasCombiningCharacter()
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    // TODO(pending): Localized::kConfirm, kButtonPaste, kMessageAboutToPaste and kMessageCannotDisplay
+    // once the localized texts land.
+    QPushButton* confirm = box.addButton(QStringLiteral("Confirm"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    QPushButton* paste = box.addButton(QStringLiteral("Paste"), QMessageBox::ActionRole);
+    confirm->setObjectName(QStringLiteral("Confirm"));
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    paste->setObjectName(QStringLiteral("Paste"));
+    box.setDefaultButton(confirm);
+    box.setEscapeButton(cancel);
+    box.setText(QStringLiteral("You are about to paste a uncomposable combining character"));
+    box.setInformativeText(QStringLiteral("Illustrator.app which supported a combining character is after CC 2014."));
+    box.setWindowModality(Qt::ApplicationModal);
+    // In front of Illustrator, which is frontmost when the hotkey fires.
+    Platform::desktop().activateThisApplication();
+    box.exec();
+    if (box.clickedButton() == confirm)
+        return Confirm;
+    if (box.clickedButton() == paste)
+        return Paste;
+    return Cancel;
+}
+
+} // namespace PasteModule
