@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTextCursor>
+#include <QTextDocument>
 
 QPointer<TextSearchWindow> TextSearchWindow::sInstance;
 
@@ -178,13 +178,18 @@ void TextSearchWindow::runReplace()
 {
     if (mTextArea1->allText().isEmpty())
         return;
-    // One edit block: the deletion is one undo step, apart from typing before and after it.
-    QTextCursor block = mTextArea1->textCursor();
-    block.beginEditBlock();
+    breakUndoCoalescing();
     const qint64 result = forTextViewFind::RegExMBS_ReplaceSelection(mTextArea1, kCombiningMark, QString(), false);
-    block.endEditBlock();
+    breakUndoCoalescing();
     if (result < 0)
         QApplication::beep();
+}
+
+// The document merges an edit into the one before while it counts as modified; a clean state ends the
+// merging, so the deletion is one undo step, apart from typing before and after it.
+void TextSearchWindow::breakUndoCoalescing()
+{
+    mTextArea1->document()->setModified(false);
 }
 
 void TextSearchWindow::PopupMenu1_Change()

@@ -46,6 +46,7 @@ private:
     void Layout();
     void Event_Open();
     void Event_Close();
+    void breakUndoCoalescing();
 
     void PushButtonFind_Action();
     void TextArea1_SelChange();
