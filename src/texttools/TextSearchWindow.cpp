@@ -144,6 +144,9 @@ void TextSearchWindow::closeEvent(QCloseEvent* event)
 {
     Event_Close();
     event->accept();
+    // Closed for good (it deletes itself later): the next request builds a fresh window.
+    if (sInstance == this)
+        sInstance = nullptr;
 }
 
 void TextSearchWindow::Event_Close()
