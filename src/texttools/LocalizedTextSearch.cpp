@@ -1,15 +1,14 @@
 #include "texttools/LocalizedTextSearch.h"
 
+#include "common/Localization.h"
+
 namespace LocalizedTextSearch {
 
 namespace {
 
 QString lookup(const char* key, const char* english, const QString& language)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(language);
-    // TODO(pending): look the key up in the translations once the localized-text lookup lands.
-    return QString::fromUtf8(english);
+    return Localization::text(QString::fromLatin1(key), QString::fromUtf8(english), language);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "texttools/PasteModule.h"
 
 #include "app/App.h"
+#include "common/General.h"
+#include "common/Localized.h"
 #include "illustrator/forIllustrator.h"
-#include "platform/Desktop.h"
-#include "platform/Platform.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/TextSearchWindow.h"
 #include "texttools/UnicodeNormalization.h"
@@ -58,8 +58,7 @@ void RunPaste()
             window->show();
             window->raise();
             window->activateWindow();
-            // TODO(pending): General::SetFrontMyself() once the shared helpers land.
-            Platform::desktop().activateThisApplication();
+            General::SetFrontMyself();
             return;
         }
         case Paste:
@@ -76,21 +75,19 @@ qint64 ShowAlertHasCombiningCharacter()
 {
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
-    // TODO(pending): Localized::kConfirm, kButtonPaste, kMessageAboutToPaste and kMessageCannotDisplay
-    // once the localized texts land.
-    QPushButton* confirm = box.addButton(QStringLiteral("Confirm"), QMessageBox::AcceptRole);
+    QPushButton* confirm = box.addButton(Localized::kConfirm(), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    QPushButton* paste = box.addButton(QStringLiteral("Paste"), QMessageBox::ActionRole);
+    QPushButton* paste = box.addButton(Localized::kButtonPaste(), QMessageBox::ActionRole);
     confirm->setObjectName(QStringLiteral("Confirm"));
     cancel->setObjectName(QStringLiteral("Cancel"));
     paste->setObjectName(QStringLiteral("Paste"));
     box.setDefaultButton(confirm);
     box.setEscapeButton(cancel);
-    box.setText(QStringLiteral("You are about to paste a uncomposable combining character"));
-    box.setInformativeText(QStringLiteral("Illustrator.app which supported a combining character is after CC 2014."));
+    box.setText(Localized::kMessageAboutToPaste());
+    box.setInformativeText(Localized::kMessageCannotDisplay());
     box.setWindowModality(Qt::ApplicationModal);
     // In front of Illustrator, which is frontmost when the hotkey fires.
-    Platform::desktop().activateThisApplication();
+    General::SetFrontMyself();
     box.exec();
     if (box.clickedButton() == confirm)
         return Confirm;

@@ -1,6 +1,7 @@
 #include "texttools/TextSearchWindow.h"
 
 #include "app/App.h"
+#include "common/WindowEx.h"
 #include "texttools/LocalizedTextSearch.h"
 #include "texttools/PasteModule.h"
 #include "texttools/SuperTextArea.h"
@@ -137,7 +138,7 @@ void TextSearchWindow::resizeEvent(QResizeEvent* event)
 void TextSearchWindow::Event_Open()
 {
     mPushButtonDelete->resize(mPushButtonDelete->sizeHint().width() + 20, mPushButtonDelete->height());
-    // TODO(pending): WindowEx::AdjustWindow(this) once the window helpers land.
+    WindowEx::AdjustWindow(this);
 }
 
 void TextSearchWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "support/FakePlatform.h"
+#include "texttools/LocalizedTextSearch.h"
 #include "texttools/PasteModule.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/forNSTextView.h"
@@ -202,4 +203,11 @@ TEST_F(CombiningWindow, WindowMenuCommandsAreHandled)
     EXPECT_TRUE(window->WindowBringAlltoFront());
     EXPECT_TRUE(window->WindowZoom());
     EXPECT_TRUE(window->WindowMinimize());
+}
+
+TEST(CombiningWindowTexts, TranslatedByTheirKeys)
+{
+    EXPECT_EQ(LocalizedTextSearch::kSearch("ja"), QString::fromUtf8("検索"));
+    EXPECT_EQ(LocalizedTextSearch::kSearch_CC("ja"), QString::fromUtf8("Kelbo - 結合文字の検索"));
+    EXPECT_EQ(LocalizedTextSearch::kThere_was_not_CC("en"), "There was not a Combining Character.");
 }
