@@ -26,8 +26,7 @@ QFont SuperTextArea::textFont(double size)
     font.setFamilies({ kFontName, QStringLiteral("Hiragino Kaku Gothic ProN") });
     // Sizes are points as the rest of the interface counts them: device-independent pixels.
     font.setPixelSize(qMax(1, qRound(size)));
-    font.setKerning(false);
-    return font;
+    return forNSTextView::turnedOff(font);
 }
 
 void SuperTextArea::Event_Open()

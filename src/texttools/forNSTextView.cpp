@@ -91,11 +91,18 @@ void setUnlimitedTabStops(QPlainTextEdit* view)
     refresh(view);
 }
 
+QFont turnedOff(QFont font)
+{
+    font.setKerning(false);
+    // This Qt has no switch for ligatures; any letter spacing turns them off, and 1/64 point (the
+    // smallest step of its text layout) shows no more than none.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+    return font;
+}
+
 void turnOff(QPlainTextEdit* view)
 {
-    QFont font = view->font();
-    font.setKerning(false);
-    view->setFont(font);
+    view->setFont(turnedOff(view->font()));
 }
 
 } // namespace forNSTextView

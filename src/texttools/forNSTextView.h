@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QPlainTextEdit;
@@ -38,5 +39,8 @@ void setUnlimitedTabStops(QPlainTextEdit* view);
 
 // Kerning and ligatures off for the whole text.
 void turnOff(QPlainTextEdit* view);
+
+// The font with kerning and ligatures off.
+QFont turnedOff(QFont font);
 
 } // namespace forNSTextView

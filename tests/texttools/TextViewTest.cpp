@@ -2,7 +2,9 @@
 #include "texttools/forNSTextView.h"
 #include "texttools/forTextViewFind.h"
 
+#include <QGlyphRun>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -89,6 +91,17 @@ TEST_F(TextView, PlainTextAreaOpensWithItsSettings)
     EXPECT_EQ(area.font().pixelSize(), 16);
     EXPECT_EQ(area.font().families().value(0), "HiraKakuProN-W3");
     EXPECT_FALSE(area.font().kerning());
+    // No ligatures: every letter keeps its own glyph, in a face that has ligatures.
+    QFont face = area.font();
+    face.setFamilies({ "DejaVu Sans" });
+    QTextLayout layout("office fi fl", face);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        glyphs += run.glyphIndexes().size();
+    EXPECT_EQ(glyphs, 12);
     EXPECT_EQ(area.tabStopDistance(), 28.0);
     EXPECT_TRUE(area.document()->defaultTextOption().tabs().isEmpty());
     EXPECT_EQ(area.document()->documentMargin(), 0);
