@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/General.h"
 #include "common/Localized.h"
+#include "common/RegExMBSGeneral.h"
 #include "illustrator/forIllustrator.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/TextSearchWindow.h"
@@ -12,19 +13,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace PasteModule {
-
-namespace {
-
-// TODO(pending): RegExMBSGeneral::RegExMBS_Match once the shared regular-expression helpers land.
-bool hasCombiningMark(const QString& text)
-{
-    return !text.isEmpty() && QRegularExpression(QStringLiteral("[\\p{M}]")).match(text).hasMatch();
-}
-
-} // namespace
 
 IllustratorCalls& illustrator()
 {
@@ -50,7 +40,7 @@ void RunPaste()
         return;
     QString text = UnicodeNormalization::NFC_Safety(clipboard);
 
-    if (hasCombiningMark(text)) {
+    if (RegExMBSGeneral::RegExMBS_Match(text, QStringLiteral("[\\p{M}]"), false)) {
         switch (ShowAlertHasCombiningCharacter()) {
         case Confirm: {
             TextSearchWindow* window = TextSearchWindow::instance();

@@ -1,7 +1,10 @@
 #include "texttools/TextSearchWindow.h"
 
 #include "app/App.h"
+#include "common/RegExMBSGeneral.h"
+#include "common/RegExPattern.h"
 #include "common/WindowEx.h"
+#include "common/forCodePoint.h"
 #include "texttools/LocalizedTextSearch.h"
 #include "texttools/PasteModule.h"
 #include "texttools/SuperTextArea.h"
@@ -12,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 QPointer<TextSearchWindow> TextSearchWindow::sInstance;
@@ -23,22 +25,9 @@ const QString kCombiningMark = QStringLiteral("\\p{M}");
 constexpr int kContentWidth = 400;
 constexpr int kContentHeight = 400;
 
-// TODO(pending): RegExMBSGeneral::RegExMBS_Match once the shared regular-expression helpers land.
 bool hasCombiningMark(const QString& text)
 {
-    return !text.isEmpty() && QRegularExpression(kCombiningMark).match(text).hasMatch();
-}
-
-// TODO(pending): forCodePoint::CharacterToCodepoint once the code-point helpers land.
-QString codePointText(const QString& character)
-{
-    if (character.isEmpty())
-        return QString();
-    const QString hex = QString::number(character.toUcs4().value(0), 16).toUpper();
-    QString digits = (QStringLiteral("0000") + hex).right(5);
-    if (digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    return digits;
+    return RegExMBSGeneral::RegExMBS_Match(text, kCombiningMark, false);
 }
 
 } // namespace
@@ -183,7 +172,8 @@ void TextSearchWindow::runReplace()
     if (mTextArea1->allText().isEmpty())
         return;
     breakUndoCoalescing();
-    const qint64 result = forTextViewFind::RegExMBS_ReplaceSelection(mTextArea1, kCombiningMark, QString(), false);
+    const qint64 result
+        = forTextViewFind::RegExMBS_ReplaceSelection(mTextArea1, kCombiningMark, QString(), false);
     breakUndoCoalescing();
     if (result < 0)
         QApplication::beep();
@@ -214,15 +204,22 @@ void TextSearchWindow::displaySelection()
         mLabelCodePoint->setText(QString());
         return;
     }
+    // One compiled pattern walks the whole selection: compiling it anew for every character made a
+    // large selection lag.
+    static const QRegularExpression mark = RegExPattern::compile(kCombiningMark, false);
     QString result;
-    for (const char32_t codePoint : selected.toUcs4()) {
-        const QString character = QString::fromUcs4(&codePoint, 1);
-        result += QLatin1Char(' ');
-        if (hasCombiningMark(character))
-            result += QStringLiteral("U+") + codePointText(character);
-        else
-            result += character;
+    const auto appendCharacters = [&](qsizetype from, qsizetype to) {
+        for (const char32_t codePoint : QStringView(selected).mid(from, to - from).toUcs4())
+            result += QLatin1Char(' ') + QString::fromUcs4(&codePoint, 1);
+    };
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = mark.globalMatch(selected); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        appendCharacters(done, m.capturedStart());
+        result += QStringLiteral(" U+") + forCodePoint::CharacterToCodepoint(m.captured());
+        done = m.capturedEnd();
     }
+    appendCharacters(done, selected.size());
     mLabelCodePoint->setText(result.trimmed());
 }
 

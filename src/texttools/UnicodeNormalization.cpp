@@ -1,6 +1,8 @@
 #include "texttools/UnicodeNormalization.h"
 
-#include <QMessageBox>
+#include "common/MsgBox.h"
+#include "common/RegExPattern.h"
+
 #include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
@@ -17,42 +19,30 @@ struct CodePointRange {
 
 // Sorted and disjoint, for the binary search.
 constexpr auto kExcluded = std::to_array<CodePointRange>({
-    { 0x0340, 0x0341 }, { 0x0343, 0x0344 }, { 0x0374, 0x0374 }, { 0x037E, 0x037E }, { 0x0387, 0x0387 },
-    { 0x0958, 0x095F }, { 0x09DC, 0x09DC }, { 0x09DD, 0x09DD }, { 0x09DF, 0x09DF }, { 0x0A33, 0x0A33 },
-    { 0x0A36, 0x0A36 }, { 0x0A59, 0x0A5B }, { 0x0A5E, 0x0A5E }, { 0x0B5C, 0x0B5C }, { 0x0B5D, 0x0B5D },
-    { 0x0F43, 0x0F43 }, { 0x0F4D, 0x0F4D }, { 0x0F52, 0x0F52 }, { 0x0F57, 0x0F57 }, { 0x0F5C, 0x0F5C },
-    { 0x0F69, 0x0F69 }, { 0x0F73, 0x0F73 }, { 0x0F75, 0x0F75 }, { 0x0F76, 0x0F76 }, { 0x0F78, 0x0F78 },
-    { 0x0F81, 0x0F81 }, { 0x0F93, 0x0F93 }, { 0x0F9D, 0x0F9D }, { 0x0FA2, 0x0FA2 }, { 0x0FA7, 0x0FA7 },
-    { 0x0FAC, 0x0FAC }, { 0x0FB9, 0x0FB9 }, { 0x1F71, 0x1F71 }, { 0x1F73, 0x1F73 }, { 0x1F75, 0x1F75 },
-    { 0x1F77, 0x1F77 }, { 0x1F79, 0x1F79 }, { 0x1F7B, 0x1F7B }, { 0x1F7D, 0x1F7D }, { 0x1FBB, 0x1FBB },
-    { 0x1FBE, 0x1FBE }, { 0x1FC9, 0x1FC9 }, { 0x1FCB, 0x1FCB }, { 0x1FD3, 0x1FD3 }, { 0x1FDB, 0x1FDB },
-    { 0x1FE3, 0x1FE3 }, { 0x1FEB, 0x1FEB }, { 0x1FEE, 0x1FEF }, { 0x1FF9, 0x1FF9 }, { 0x1FFB, 0x1FFB },
-    { 0x1FFD, 0x1FFD }, { 0x2000, 0x2001 }, { 0x2126, 0x2126 }, { 0x212A, 0x212B }, { 0x2329, 0x232A },
-    { 0x2ADC, 0x2ADC }, { 0xF900, 0xFAFF }, { 0xFB1D, 0xFB1D }, { 0xFB1F, 0xFB1F }, { 0xFB2A, 0xFB36 },
-    { 0xFB38, 0xFB3C }, { 0xFB3E, 0xFB3E }, { 0xFB40, 0xFB41 }, { 0xFB43, 0xFB44 }, { 0xFB46, 0xFB4E },
+    { 0x0340, 0x0341 },   { 0x0343, 0x0344 },   { 0x0374, 0x0374 },   { 0x037E, 0x037E }, { 0x0387, 0x0387 },
+    { 0x0958, 0x095F },   { 0x09DC, 0x09DC },   { 0x09DD, 0x09DD },   { 0x09DF, 0x09DF }, { 0x0A33, 0x0A33 },
+    { 0x0A36, 0x0A36 },   { 0x0A59, 0x0A5B },   { 0x0A5E, 0x0A5E },   { 0x0B5C, 0x0B5C }, { 0x0B5D, 0x0B5D },
+    { 0x0F43, 0x0F43 },   { 0x0F4D, 0x0F4D },   { 0x0F52, 0x0F52 },   { 0x0F57, 0x0F57 }, { 0x0F5C, 0x0F5C },
+    { 0x0F69, 0x0F69 },   { 0x0F73, 0x0F73 },   { 0x0F75, 0x0F75 },   { 0x0F76, 0x0F76 }, { 0x0F78, 0x0F78 },
+    { 0x0F81, 0x0F81 },   { 0x0F93, 0x0F93 },   { 0x0F9D, 0x0F9D },   { 0x0FA2, 0x0FA2 }, { 0x0FA7, 0x0FA7 },
+    { 0x0FAC, 0x0FAC },   { 0x0FB9, 0x0FB9 },   { 0x1F71, 0x1F71 },   { 0x1F73, 0x1F73 }, { 0x1F75, 0x1F75 },
+    { 0x1F77, 0x1F77 },   { 0x1F79, 0x1F79 },   { 0x1F7B, 0x1F7B },   { 0x1F7D, 0x1F7D }, { 0x1FBB, 0x1FBB },
+    { 0x1FBE, 0x1FBE },   { 0x1FC9, 0x1FC9 },   { 0x1FCB, 0x1FCB },   { 0x1FD3, 0x1FD3 }, { 0x1FDB, 0x1FDB },
+    { 0x1FE3, 0x1FE3 },   { 0x1FEB, 0x1FEB },   { 0x1FEE, 0x1FEF },   { 0x1FF9, 0x1FF9 }, { 0x1FFB, 0x1FFB },
+    { 0x1FFD, 0x1FFD },   { 0x2000, 0x2001 },   { 0x2126, 0x2126 },   { 0x212A, 0x212B }, { 0x2329, 0x232A },
+    { 0x2ADC, 0x2ADC },   { 0xF900, 0xFAFF },   { 0xFB1D, 0xFB1D },   { 0xFB1F, 0xFB1F }, { 0xFB2A, 0xFB36 },
+    { 0xFB38, 0xFB3C },   { 0xFB3E, 0xFB3E },   { 0xFB40, 0xFB41 },   { 0xFB43, 0xFB44 }, { 0xFB46, 0xFB4E },
     { 0x1D15E, 0x1D164 }, { 0x1D1BB, 0x1D1C0 }, { 0x2F800, 0x2FA1F },
 });
 
 const QString kWordAndSpace = QStringLiteral("^[\\w\\s]+$");
 
-// Any newline sequence ends a line, as in the other searches of the system.
 QRegularExpression compile(const QString& pattern, bool caseSensitive, bool multiline)
 {
-    QRegularExpression::PatternOptions options;
-    if (!caseSensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    if (multiline)
-        options |= QRegularExpression::MultilineOption;
-    return QRegularExpression(QStringLiteral("(*ANY)") + pattern, options);
-}
-
-// UTF-16 offset of the first `count` code points of the text.
-qsizetype utf16Offset(const QString& text, qint64 count)
-{
-    qsizetype i = 0;
-    for (qint64 n = 0; n < count && i < text.size(); ++n)
-        i += (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-    return i;
+    QRegularExpression re = RegExPattern::compile(pattern, !caseSensitive);
+    if (!multiline)
+        re.setPatternOptions(re.patternOptions() & ~QRegularExpression::MultilineOption);
+    return re;
 }
 
 } // namespace
@@ -131,7 +121,7 @@ QString MachStr(const QString& text, const QString& pattern, qint64 start, bool 
     const QRegularExpression re = compile(pattern, caseSensitive, true);
     if (!re.isValid())
         return QString();
-    const QRegularExpressionMatch m = re.match(text, utf16Offset(text, start));
+    const QRegularExpressionMatch m = re.match(text, RegExPattern::utf16IndexOfChar(text, start));
     return m.hasMatch() ? m.captured(0) : QString();
 }
 
@@ -141,12 +131,10 @@ bool Mach_TreatAsOneLIne(const QString& text, const QString& pattern, qint64 sta
         return false;
     const QRegularExpression re = compile(pattern, caseSensitive, false);
     if (!re.isValid()) {
-        QMessageBox box;
-        box.setText(QStringLiteral("RegEx error: ") + QLatin1Char('\n') + re.errorString());
-        box.exec();
+        MsgBox(QStringLiteral("RegEx error: ") + QLatin1Char('\n') + re.errorString());
         return false;
     }
-    return re.match(text, utf16Offset(text, start)).hasMatch();
+    return re.match(text, RegExPattern::utf16IndexOfChar(text, start)).hasMatch();
 }
 
 } // namespace UnicodeNormalization

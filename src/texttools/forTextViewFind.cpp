@@ -1,5 +1,7 @@
 #include "texttools/forTextViewFind.h"
 
+#include "common/RegExMBSGeneral.h"
+#include "common/RegExPattern.h"
 #include "texttools/TextSearchWindow.h"
 #include "texttools/forNSTextView.h"
 
@@ -16,7 +18,7 @@ namespace {
 bool compile(const QString& pattern, bool caseInsensitive)
 {
     RegExMBSMake(caseInsensitive);
-    reg.setPattern(QStringLiteral("(*ANY)") + pattern);
+    reg = RegExPattern::compile(pattern, caseInsensitive);
     return !pattern.isEmpty() && reg.isValid();
 }
 
@@ -42,11 +44,7 @@ void selectMatch(QPlainTextEdit* view, const QRegularExpressionMatch& match)
 
 void RegExMBSMake(bool caseInsensitive)
 {
-    QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption;
-    if (caseInsensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    reg = QRegularExpression();
-    reg.setPatternOptions(options);
+    reg = RegExPattern::compile(QString(), caseInsensitive);
 }
 
 qint64 RegExMBS_LoopSearch(QPlainTextEdit* view, const QString& pattern, bool caseInsensitive)
@@ -63,8 +61,8 @@ qint64 RegExMBS_LoopSearch(QPlainTextEdit* view, const QString& pattern, bool ca
         if (end >= text.size())
             return reg.match(text).hasMatch() ? RegExMBS_WrapAround(view, pattern, caseInsensitive) : -1;
         // One whole code point further, never into the middle of a surrogate pair.
-        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size()
-            && text.at(end + 1).isLowSurrogate();
+        const bool pair
+            = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
         from = end + (pair ? 2 : 1);
     }
 
@@ -95,13 +93,13 @@ qint64 RegExMBS_WrapAround(QPlainTextEdit* view, const QString& pattern, bool ca
 qint64 RegExMBS_ReplaceSelection(QPlainTextEdit* view, const QString& pattern, const QString& replacement,
                                  bool caseInsensitive)
 {
-    QString selected = forNSTextView::selText(view);
+    const QString selected = forNSTextView::selText(view);
     if (selected.isEmpty())
         return -1;
-    if (!compile(pattern, caseInsensitive) || !reg.match(selected).hasMatch())
+    if (!RegExMBSGeneral::RegExMBS_Match(selected, pattern, caseInsensitive))
         return -1;
-    selected.replace(reg, replacement);
-    forNSTextView::insertTextSelection(view, selected);
+    forNSTextView::insertTextSelection(
+        view, RegExMBSGeneral::RegExMBS_ReplaceAll(selected, pattern, replacement, caseInsensitive));
     return 0;
 }
 

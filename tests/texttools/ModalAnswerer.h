@@ -27,8 +27,8 @@ public:
             captions.clear();
             for (QAbstractButton* button : box->buttons())
                 captions << button->text().remove(QLatin1Char('&'));
-            auto* button = buttonName.isEmpty() ? box->escapeButton()
-                                                : box->findChild<QAbstractButton*>(buttonName);
+            auto* button
+                = buttonName.isEmpty() ? box->escapeButton() : box->findChild<QAbstractButton*>(buttonName);
             if (button)
                 button->click();
             else

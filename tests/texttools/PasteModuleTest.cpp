@@ -8,9 +8,9 @@
 #include "texttools/TextSearchWindow.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ protected:
             asked << path;
             return textSelected;
         };
-        calls.SetTextToAI = [this](const QString& path, const QString& text) { inserted << path + "|" + text; };
+        calls.SetTextToAI
+            = [this](const QString& path, const QString& text) { inserted << path + "|" + text; };
         calls.activateAiApp = [this](const QString& path) { activated << path; };
         App::instance().curentAppNativePath = kIllustrator;
     }
@@ -65,7 +66,10 @@ protected:
     }
     QStringList insertedTexts() const { return inserted; }
     QString insertedText(const QString& text) const { return kIllustrator + "|" + text; }
-    int appActivations() const { return static_cast<kelbotest::FakeDesktop&>(Platform::desktop()).activations; }
+    int appActivations() const
+    {
+        return static_cast<kelbotest::FakeDesktop&>(Platform::desktop()).activations;
+    }
     TextSearchWindow* openWindow() const
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -4,9 +4,9 @@
 
 #include <QGlyphRun>
 #include <QSignalSpy>
-#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,8 +58,9 @@ TEST_F(TextView, TextBetweenPositions)
         qint64 start, end;
         QString expected;
     } cases[] = {
-        { 0, 0, "" }, { 0, 2, "ab" }, { 2, 4, u(U"\U0001D11E") }, { 4, 7, "c\nd" },
-        { 0, 8, "" }, { -1, 2, "" },  { 3, 3, "" },               { 3, 2, "" },
+        { 0, 0, "" },     { 0, 2, "ab" }, { 2, 4, u(U"\U0001D11E") },
+        { 4, 7, "c\nd" }, { 0, 8, "" },   { -1, 2, "" },
+        { 3, 3, "" },     { 3, 2, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(forNSTextView::getTextWithPosition(&area, c.start, c.end), c.expected)

@@ -1,6 +1,6 @@
 #include "texttools/UnicodeNormalization.h"
 
-#include "ModalAnswerer.h"
+#include "common/MsgBox.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST(UnicodeNormalization, NfcSafetyComposesAndKeepsExcludedCharacters)
         // A mark right after an excluded character must not compose with anything standing in for it.
         { "mark after Ohm sign", U"\u2126\u0301", U"\u2126\u0301" },
         { "mark after supplementary ideograph", U"\U0002F800\u0301", U"\U0002F800\u0301" },
-        { "repeated excluded characters", U"\u2126e\u0301\u2126\u212B\u2126", U"\u2126\u00E9\u2126\u212B\u2126" },
+        { "repeated excluded characters", U"\u2126e\u0301\u2126\u212B\u2126",
+          U"\u2126\u00E9\u2126\u212B\u2126" },
         { "letters around excluded ones", U"A\u030A\u212Bo\u0308\uF900u\u0308",
           U"\u00C5\u212B\u00F6\uF900\u00FC" },
         { "kana with voiced mark", U"\u304B\u3099", U"\u304C" },
@@ -85,7 +86,8 @@ TEST(UnicodeNormalization, ExclusionClassIsFullCompositionExclusionWithWholeIdeo
         if (one.normalized(QString::NormalizationForm_C) != one) {
             EXPECT_TRUE(excluded) << std::hex << uint(c);
         } else if (excluded) {
-            EXPECT_TRUE((c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F)) << std::hex << uint(c);
+            EXPECT_TRUE((c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F))
+                << std::hex << uint(c);
         }
     }
     EXPECT_EQ(members, 1174);
@@ -108,9 +110,11 @@ TEST(UnicodeNormalization, MatchHelpers)
 
 TEST(UnicodeNormalization, BadPatternIsShownInAMessageBox)
 {
-    kelbotest::ModalAnswerer answerer { QString() };
+    QStringList shown;
+    const MsgBoxPresenter previous = setMsgBoxPresenter([&](const QString& text) { shown << text; });
     EXPECT_FALSE(Mach_TreatAsOneLIne("abc", "(", 0, true));
-    EXPECT_EQ(answerer.shown, 1);
-    EXPECT_TRUE(answerer.text.startsWith("RegEx error: \n")) << answerer.text.toStdString();
-    EXPECT_GT(answerer.text.size(), QString("RegEx error: \n").size());
+    setMsgBoxPresenter(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("RegEx error: \n")) << shown[0].toStdString();
+    EXPECT_GT(shown[0].size(), QString("RegEx error: \n").size());
 }
