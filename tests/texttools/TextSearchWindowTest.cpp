@@ -207,6 +207,7 @@ TEST_F(CombiningWindow, WindowMenuCommandsAreHandled)
 
 TEST(CombiningWindowTexts, TranslatedByTheirKeys)
 {
+    kelbotest::installFakePlatform();
     EXPECT_EQ(LocalizedTextSearch::kSearch("ja"), QString::fromUtf8("検索"));
     EXPECT_EQ(LocalizedTextSearch::kSearch_CC("ja"), QString::fromUtf8("Kelbo - 結合文字の検索"));
     EXPECT_EQ(LocalizedTextSearch::kThere_was_not_CC("en"), "There was not a Combining Character.");
