@@ -1,0 +1,148 @@
+#include "illustrator/AppSwichedNotification.h"
+
+#include "app/App.h"
+#include "common/Icon.h"
+#include "common/forFinderLabel.h"
+#include "illustrator/HotkeyNEW.h"
+#include "illustrator/forIllustrator.h"
+#include "look/AdvancedButton.h"
+#include "look/BackdropCanvas.h"
+#include "look/PDF2Picture.h"
+#include "look/forUIColor.h"
+#include "panel/PanelWindow.h"
+#include "platform/Appearance.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "prefs/Preferences.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace AppSwichedNotification {
+
+bool isFrontIllustrator = false;
+
+namespace {
+
+// The observer: one receiver object whose connections are the three registrations.
+QPointer<QObject> n;
+
+void GotNotification()
+{
+    if (forIllustrator::IsScriptRunning)
+        return;
+    try {
+        runAppSwiched();
+    } catch (...) {
+        // A failed switch is dropped; the next notification is handled afresh.
+    }
+}
+
+} // namespace
+
+void start()
+{
+    if (n)
+        return;
+    Workspace& c = Platform::workspace();
+    n = new QObject(&c);
+    QObject::connect(&c, &Workspace::applicationActivated, n, [](const RunningApp&) { GotNotification(); });
+    QObject::connect(&c, &Workspace::applicationLaunched, n, [](const RunningApp&) { GotNotification(); });
+    QObject::connect(&c, &Workspace::applicationTerminated, n, [](const RunningApp&) { GotNotification(); });
+}
+
+void stop()
+{
+    delete n.data();
+    n = nullptr;
+}
+
+void runAppSwiched()
+{
+    const RunningApp front = Platform::workspace().frontApplication();
+    if (!forIllustrator::isIllustratorBundleId(front.bundleId)) {
+        if (!Preferences::pIsHidePanel)
+            PanelWindow::instance()->setVisible(false);
+        if (isFrontIllustrator) {
+            isFrontIllustrator = false;
+            HotkeyNEW::deactivate();
+        }
+        return;
+    }
+
+    const bool wasHidden = Preferences::pIsHidePanel;
+    PanelWindow::instance()->close();
+    Preferences::pIsHidePanel = wasHidden;
+
+    const FolderItem bundle(front.bundlePath);
+    App::instance().curentAppVersion = forIllustrator::CheckAIVersion(bundle);
+    if (!isFrontIllustrator) {
+        isFrontIllustrator = true;
+        HotkeyNEW::activate();
+    }
+    if (Preferences::pIsSetFinderLabelColor)
+        forFinderLabel::getFinderLabelColorArray();
+    if (Preferences::pIsHidePanel)
+        PanelWindow::instance()->setVisible(false);
+    MakePanelWindow(bundle);
+    // The folder three levels above the executable: the one whose name ends in ".app".
+    const FolderItem app = FolderItem(front.executablePath).Parent().Parent().Parent();
+    QPointer<PanelWindow> panel = PanelWindow::instance();
+    panel->setScriptAI(app);
+    if (!Preferences::pIsHidePanel && panel) {
+        panel->show();
+        panel->raise();
+        panel->RefleshMe();
+    }
+}
+
+void MakePanelWindow(const FolderItem& bundle)
+{
+    PanelWindow* panel = PanelWindow::instance();
+    panel->CanvasAppIcon->setBackdrop(Icon::GetIcon(bundle, 16));
+
+    App& app = App::instance();
+    app.curentAppNativePath = bundle.NativePath();
+    app.curentAppVersion = forIllustrator::CheckAIVersion(bundle);
+    app.curentAppVersionFull = forIllustrator::CheckAIVersionFull(bundle);
+
+    QString name = bundle.DisplayName();
+    if (name.compare(QLatin1String("Adobe Illustrator"), Qt::CaseInsensitive) == 0)
+        name = forIllustrator::CheckAIBundleDisplayName(bundle);
+    panel->LabelAdobeAppName->setText(AdobeAppShortName(name) + QStringLiteral(" (")
+                                      + app.curentAppVersionFull + QLatin1Char(')'));
+    if (!name.isEmpty()) {
+        panel->setMinimumWidth(panel->getMinimamPanelWidth());
+        if (panel->width() < panel->minimumWidth())
+            panel->resize(panel->minimumWidth(), panel->height());
+        if (Preferences::pPanelWidth < panel->width())
+            Preferences::pPanelWidth = panel->width();
+    }
+
+    panel->SetAppearanceDark();
+    panel->update();
+    const bool newUI = app.curentAppVersion > 20;
+    forUIColor::setNowUIColor(newUI);
+    const bool dark = Platform::appearance().isDark();
+    if (dark)
+        panel->setLabelTextColor(QColor(0xCC, 0xCC, 0xCC));
+    else
+        panel->setLabelTextColor(newUI ? QColor(0, 0, 0) : QColor(0xF2, 0xF2, 0xF2));
+    panel->AdvancedButton1->setUiMode();
+    panel->CanvasResize->setBackdrop(dark ? PDF2Picture::picResizeDark : PDF2Picture::picResizeNormal);
+    panel->RefleshMe();
+}
+
+QString AdobeAppShortName(const QString& name)
+{
+    QString out = name;
+    const int adobe = out.indexOf(QLatin1String("Adobe "));
+    if (adobe >= 0)
+        out.remove(adobe, 6);
+    const int app = out.indexOf(QLatin1String(".app"));
+    if (app >= 0)
+        out.remove(app, 4);
+    return out;
+}
+
+} // namespace AppSwichedNotification

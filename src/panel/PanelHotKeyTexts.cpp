@@ -1,0 +1,128 @@
+#include "panel/PanelHotKeyTexts.h"
+
+#include "common/AliasConvert.h"
+#include "common/RegExMBSGeneral.h"
+#include "illustrator/Mapping.h"
+#include "illustrator/ShortcutPrefs.h"
+
+namespace PanelHotKeyTexts {
+
+namespace {
+
+std::optional<QByteArray> decode(const QString& field)
+{
+    const auto result
+        = QByteArray::fromBase64Encoding(field.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return result.decoded;
+}
+
+// The first usable line whose file exists at that path.
+std::optional<Line> lineOf(const QString& path)
+{
+    for (const QString& text : std::as_const(ShortcutPrefs::pArrRegist)) {
+        const std::optional<Line> line = parseLine(text);
+        if (!line || line->aliasString.isEmpty())
+            continue;
+        const FolderItem item = AliasConvert::toFolderitem(line->aliasString);
+        if (item.Exists() && item.NativePath().compare(path, Qt::CaseInsensitive) == 0)
+            return line;
+    }
+    return std::nullopt;
+}
+
+bool ensureLines()
+{
+    if (ShortcutPrefs::pArrRegist.isEmpty())
+        ShortcutPrefs::ShortcutSettingRead();
+    return !ShortcutPrefs::pArrRegist.isEmpty();
+}
+
+QString wordOf(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2318:
+        return QStringLiteral("Cmd");
+    case 0x21E7:
+        return QStringLiteral("shift");
+    case 0x2325:
+        return QStringLiteral("opt");
+    case 0x2303:
+        return QStringLiteral("Ctrl");
+    case 0x21DE:
+        return QStringLiteral("PageUp");
+    case 0x21DF:
+        return QStringLiteral("PageDown");
+    case 0x2191:
+        return QStringLiteral("Up");
+    case 0x2190:
+        return QStringLiteral("Left");
+    case 0x2192:
+        return QStringLiteral("Right");
+    case 0x2193:
+        return QStringLiteral("Down");
+    default:
+        return QString(c);
+    }
+}
+
+} // namespace
+
+std::optional<Line> parseLine(const QString& text)
+{
+    const QStringList fields = text.split(QStringLiteral("::"));
+    if (fields.size() < 5)
+        return std::nullopt;
+    const auto alias = decode(fields.at(0));
+    const auto hotkey = decode(fields.at(1));
+    if (!alias || !hotkey)
+        return std::nullopt;
+    return Line { *alias, QString::fromUtf8(*hotkey), fields.at(3) == QLatin1String("1") };
+}
+
+bool IsRegisteredHotKeyFile(const QString& path)
+{
+    ShortcutPrefs::ShortcutSettingRead();
+    if (ShortcutPrefs::pArrRegist.isEmpty())
+        return false;
+    return lineOf(path).has_value();
+}
+
+bool IsActiveHotKey(const QString& path)
+{
+    if (!ensureLines())
+        return false;
+    const std::optional<Line> line = lineOf(path);
+    return line && line->active;
+}
+
+QString getHotKeyString(const QString& path, bool keyEquivalent)
+{
+    if (!ensureLines())
+        return {};
+    const std::optional<Line> line = lineOf(path);
+    if (!line)
+        return {};
+    const QString display = Mapping::HotkeyDisplayText(line->hotkey);
+    if (display.isEmpty() || !keyEquivalent)
+        return display;
+    return keyEquivalentText(display);
+}
+
+QString keyEquivalentText(const QString& displayText)
+{
+    if (displayText.isEmpty())
+        return {};
+    QString out;
+    for (const QChar c : displayText)
+        out += QLatin1Char('-') + wordOf(c);
+    out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("^\\-+"), QString(), false);
+    out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("F-(\\d)"), QStringLiteral("F\\1"), false);
+    out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("F(\\d)-(\\d)"), QStringLiteral("F\\1\\2"),
+                                               false);
+    out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("^.+F1[6-9]$"), QString(), false);
+    return out;
+}
+
+} // namespace PanelHotKeyTexts

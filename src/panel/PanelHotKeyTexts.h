@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// What "Shortcut.setting" says about one script file, for the panel: whether a line names it, whether its
+// shortcut is active, and its shortcut as display text (⌥⌘F11) or as key-equivalent text (opt-Cmd-F11).
+// Works on the lines in memory (ShortcutPrefs::pArrRegist), reading the file where said.
+namespace PanelHotKeyTexts {
+
+// The fields of one line that the panel reads. Lines with fewer than five fields or with bad Base64 in the
+// alias or hotkey field are not lines at all for the panel.
+struct Line {
+    QByteArray aliasString;
+    QString hotkey;
+    bool active = false;
+};
+std::optional<Line> parseLine(const QString& line);
+
+// Reads the file first, whatever is in memory; true when a line refers to the file (path, any case).
+bool IsRegisteredHotKeyFile(const QString& path);
+// True when the first line of the file has its active flag "1". Reads the file only when no line is in
+// memory.
+bool IsActiveHotKey(const QString& path);
+// The shortcut of the first line of the file; empty when there is none.
+QString getHotKeyString(const QString& path, bool keyEquivalent);
+
+// The menu form of a shortcut display text: ⌥⌘F11 -> "opt-Cmd-F11"; empty for F16-F19 with modifiers.
+QString keyEquivalentText(const QString& displayText);
+
+} // namespace PanelHotKeyTexts

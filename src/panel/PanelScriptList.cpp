@@ -1,0 +1,591 @@
+#include "panel/PanelScriptList.h"
+
+#include "common/AliasConvert.h"
+#include "common/ArrayEx.h"
+#include "common/General.h"
+#include "common/Icon.h"
+#include "common/Localized.h"
+#include "common/LocalizedMenu.h"
+#include "common/RegExMBSGeneral.h"
+#include "illustrator/Mapping.h"
+#include "illustrator/ShortcutPrefs.h"
+#include "illustrator/forIllustrator.h"
+#include "look/RowPictures.h"
+#include "panel/PanelHotKeyTexts.h"
+#include "platform/Appearance.h"
+#include "platform/FinderInfo.h"
+#include "platform/Platform.h"
+#include "prefs/Preferences.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+// Deeper folder menus than this are cut off: nobody navigates them, and a deep tree would stall the pop-up.
+constexpr int kMaxMenuDepth = 24;
+
+bool isJavaScriptExtension(const QString& ext)
+{
+    for (const char* e : { "js", "jsx", "jsxbin" })
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isAppleScriptExtension(const QString& ext)
+{
+    for (const char* e : { "scpt", "scptd", "applescript", "app" })
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The text after the last "." of a name; the whole name when it has none.
+QString extensionOf(const QString& name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+QString shownName(const QString& name)
+{
+    if (Preferences::pShowNameExt)
+        return name;
+    return RegExMBSGeneral::RegExMBS_ReplaceAll(name, QStringLiteral("\\.\\w+$"), QString(), false);
+}
+
+bool isDark()
+{
+    return Platform::appearance().isDark();
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int labelOf(const FolderItem& item)
+{
+    return Platform::finderInfo().labelIndex(item.NativePath());
+}
+
+// Counts nested top-level operations so a cache lives exactly as long as the outermost one.
+struct Depth {
+    int& d;
+    explicit Depth(int& depth)
+        : d(depth)
+    {
+        ++d;
+    }
+    ~Depth() { --d; }
+};
+
+} // namespace
+
+PanelScriptList::PanelScriptList()
+{
+    runners.doJavascript = [](const FolderItem& f) { forIllustrator::doJavascript(f); };
+    runners.doAppleScript = [](const FolderItem& f) { forIllustrator::doAppleScript(f); };
+    runners.doJXA = [](const FolderItem& f) { forIllustrator::doJXA(f); };
+    runners.getKindAS = [](const FolderItem& f) { return forIllustrator::getKindAS(f); };
+    Listbox1.ExpandRow = [this](int row) { Listbox1_ExpandRow(row); };
+    Listbox1.CollapseRow = [this](int row) { Listbox1_CollapseRow(row); };
+    Listbox1.Change = [this] { Listbox1_Change(); };
+}
+
+// ---- Scroll bar ----
+
+int PanelScriptList::scrollMaxFor(int n, int h, int H)
+{
+    if (n <= 0 || h <= 0 || qint64(n) * h <= H)
+        return 0;
+    return int(std::trunc((double(n + 1) * h - H) / h));
+}
+
+void PanelScriptList::SetScrollMax()
+{
+    ScrollBarStep = Listbox1.DefaultRowHeight;
+    ScrollBarMaximum = scrollMaxFor(Listbox1.RowCount(), Listbox1.DefaultRowHeight, Listbox1.Height);
+    if (ScrollBarValue > ScrollBarMaximum)
+        setScrollBarValue(ScrollBarMaximum);
+    emit scrollBarChanged();
+}
+
+void PanelScriptList::setScrollBarValue(int value)
+{
+    ScrollBarValue = qBound(0, value, qMax(0, ScrollBarMaximum));
+    Listbox1.setScrollPosition(ScrollBarValue);
+    emit scrollBarChanged();
+}
+
+// ---- Building the list ----
+
+QFont PanelScriptList::listFont() const
+{
+    QFont font = QApplication::font();
+    if (Listbox1.TextFont == QLatin1String("SmallSystem") && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
+    if (Listbox1.TextSize > 0)
+        font.setPointSize(Listbox1.TextSize);
+    return font;
+}
+
+void PanelScriptList::addWarningRow(const QString& message)
+{
+    const int row = Listbox1.AddRow(message);
+    Listbox1.setCell(row, 2, PanelRowKind::Warning);
+    Listbox1.setRowPicture(row, Icon::GetAlertStop(16));
+}
+
+void PanelScriptList::setScriptAI(const FolderItem& app)
+{
+    Depth depth(m_depth);
+    m_resolved.clear();
+
+    Listbox1.DeleteAllRows();
+    Listbox1.setHierarchical(Preferences::pIsHierarchical);
+    struct Size {
+        const char* font;
+        int textSize;
+        int rowHeight;
+    };
+    static const Size sizes[] = { { "System", 16, 25 },
+                                  { "System", 0, 23 },
+                                  { "System", 12, 21 },
+                                  { "SmallSystem", 0, 19 },
+                                  { "SmallSystem", 10, 17 } };
+    if (Preferences::pPanelFontSize >= -1 && Preferences::pPanelFontSize <= 3) {
+        const Size& s = sizes[Preferences::pPanelFontSize + 1];
+        Listbox1.TextFont = QString::fromLatin1(s.font);
+        Listbox1.TextSize = s.textSize;
+        Listbox1.DefaultRowHeight = s.rowHeight;
+    }
+
+    RegisteredFolder = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
+    const FolderItem settingFile = ShortcutPrefs::getShortcutSettingFile();
+
+    if (Preferences::pDisplayMode == 2) {
+        if (!RegisteredFolder.Exists()) {
+            addWarningRow(Localized::kMessageNoRegisteredFolder());
+            return;
+        }
+        if (General::IsInTrash(RegisteredFolder)) {
+            addWarningRow(Localized::kMessageRegisteredFolderInTrash());
+            return;
+        }
+        openFolder(RegisteredFolder);
+    } else if (Preferences::pDisplayMode == 0 && settingFile.Exists()) {
+        DisplayShortcutFiles();
+    } else {
+        const FolderItem presets = app.Parent().Child(QStringLiteral("Presets.localized"));
+        const FolderItem candidates[] = {
+            presets.Child(QStringLiteral("Scripts.localized")),
+            presets.Child(QStringLiteral("ja_JP")).Child(QStringLiteral("スクリプト")),
+            presets.Child(QStringLiteral("en_US")).Child(QStringLiteral("Scripts")),
+        };
+        FolderItem scripts;
+        for (const FolderItem& c : candidates) {
+            if (c.Exists()) {
+                scripts = c;
+                break;
+            }
+        }
+        if (scripts.isNull()) {
+            addWarningRow(Localized::kMessageNoScriptFolder());
+            return;
+        }
+        if (General::IsInTrash(scripts))
+            addWarningRow(Localized::kMessageScriptsFolderInTrash());
+        else
+            openFolder(scripts);
+    }
+
+    SetColumnWidth();
+    // The range first: a fresh panel's bar would otherwise clip the remembered position to 0.
+    SetScrollMax();
+    setScrollBarValue(int(Preferences::pPanelScrollPosition));
+    if (!Preferences::pIsSingleClick)
+        Listbox1.setListIndex(int(Preferences::pPanelListIndex));
+}
+
+FolderItem PanelScriptList::resolveCached(const QByteArray& alias)
+{
+    if (m_depth == 0)
+        return AliasConvert::toFolderitem(alias);
+    auto it = m_resolved.constFind(alias);
+    if (it == m_resolved.constEnd())
+        it = m_resolved.insert(alias, AliasConvert::toFolderitem(alias).NativePath());
+    return it->isEmpty() ? FolderItem() : FolderItem(*it);
+}
+
+bool PanelScriptList::isRemembered(const QByteArray& alias, const QString& path)
+{
+    const FolderItem item = resolveCached(alias);
+    return item.Exists() && samePath(item.NativePath(), path);
+}
+
+void PanelScriptList::openFolder(const FolderItem& folder)
+{
+    Depth depth(m_depth);
+    Preferences::pArrExpandIArias.append(AliasConvert::toAliasString(folder));
+    ArrayEx::RemoveDuplicate(Preferences::pArrExpandIArias);
+
+    const bool dark = isDark();
+    const int size = int(Preferences::pPanelFontSize);
+    const QIcon folderPicture = RowPictures::folder(size, dark);
+    const QIcon scriptPicture = RowPictures::scriptFile(size, dark);
+
+    // One listing each way; the entries line up by index.
+    const QList<FolderItem> plain = folder.Children(false);
+    const QList<FolderItem> resolved = folder.Children(true);
+    QList<FolderItem> children;
+    children.reserve(resolved.size());
+    for (qsizetype i = 0; i < resolved.size() && i < plain.size(); ++i) {
+        if (plain.at(i).Alias() && resolved.at(i).IsFolder())
+            continue;
+        children.append(resolved.at(i));
+    }
+    ArrayEx::Ascending(children);
+
+    for (const FolderItem& child : std::as_const(children)) {
+        if (child.isNull() || child.Alias() || General::IsInTrash(child) || !child.Visible()
+            || child.Name().startsWith(QLatin1Char('.')))
+            continue;
+        const QString path = child.NativePath();
+
+        if (child.IsFolder() && !IsPackage(child)) {
+            if (Preferences::pDisplayMode == 2 && samePath(path, RegisteredFolder.NativePath()))
+                continue;
+            const int row = Listbox1.AddFolder(child.Name());
+            const QByteArray alias = AliasConvert::toAliasString(child);
+            Listbox1.setCellTag(row, 0, alias);
+            Listbox1.setCellTag(row, 1, labelOf(child));
+            Listbox1.setCell(row, 2, PanelRowKind::Folder);
+            if (Preferences::pShowIcon)
+                Listbox1.setRowPicture(row, folderPicture);
+            if (Listbox1.Hierarchical()) {
+                // The memory grows while nested folders open; read its length anew at every step.
+                for (qsizetype i = 0; i < Preferences::pArrExpandIArias.size(); ++i)
+                    if (isRemembered(Preferences::pArrExpandIArias.at(i), path))
+                        Listbox1.setExpanded(row, true);
+            }
+            continue;
+        }
+
+        const QString ext = extensionOf(child.Name());
+        QString kind;
+        if (isJavaScriptExtension(ext))
+            kind = PanelRowKind::JavaScript;
+        else if (isAppleScriptExtension(ext) && forIllustrator::isTargetFile(child))
+            kind = PanelRowKind::AppleScript;
+        else
+            continue;
+
+        const int row = Listbox1.AddRow(shownName(child.Name()));
+        Listbox1.setCellTag(row, 0, AliasConvert::toAliasString(child));
+        if (Preferences::pShowIcon)
+            Listbox1.setRowPicture(row, scriptPicture);
+        Listbox1.setCell(row, 1, PanelHotKeyTexts::getHotKeyString(path, false));
+        Listbox1.setCellTag(row, 2, PanelHotKeyTexts::IsActiveHotKey(path));
+        Listbox1.setCellTag(row, 1, labelOf(child));
+        Listbox1.setCell(row, 2, kind);
+    }
+}
+
+bool PanelScriptList::IsPackage(const FolderItem& item)
+{
+    return item.IsPackage();
+}
+
+void PanelScriptList::Listbox1_ExpandRow(int row)
+{
+    Depth depth(m_depth);
+    if (m_depth == 1)
+        m_resolved.clear();
+    const FolderItem folder = AliasConvert::toFolderitem(Listbox1.CellTag(row, 0).toByteArray());
+    if (folder.Exists() && Listbox1.row(row).isKind(PanelRowKind::Folder))
+        openFolder(folder);
+    SetScrollMax();
+    SetColumnWidth();
+}
+
+void PanelScriptList::Listbox1_CollapseRow(int row)
+{
+    if (!Listbox1.Hierarchical())
+        return;
+    const FolderItem folder = AliasConvert::toFolderitem(Listbox1.CellTag(row, 0).toByteArray());
+    if (folder.Exists() && Listbox1.row(row).isKind(PanelRowKind::Folder)) {
+        QList<QByteArray>& memory = Preferences::pArrExpandIArias;
+        for (qsizetype i = memory.size() - 1; i >= 0; --i) {
+            const FolderItem item = AliasConvert::toFolderitem(memory.at(i));
+            if (item.Exists() && samePath(item.NativePath(), folder.NativePath()))
+                memory.removeAt(i);
+        }
+    }
+    SetScrollMax();
+    if (scheduleColumnWidth)
+        scheduleColumnWidth();
+}
+
+QString PanelScriptList::getColumn1Width() const
+{
+    if (Listbox1.RowCount() == 0)
+        return QStringLiteral("0");
+    const QFontMetricsF metrics(listFont());
+    int widest = 0;
+    for (int i = 0; i < Listbox1.RowCount(); ++i) {
+        const QString& text = Listbox1.row(i).text[1];
+        if (!text.isEmpty())
+            widest = qMax(widest, int(metrics.horizontalAdvance(text)));
+    }
+    return widest == 0 ? QStringLiteral("0") : QString::number(widest + 10);
+}
+
+void PanelScriptList::SetColumnWidth()
+{
+    if (relayout)
+        relayout();
+    IsVisibleHotkey = false;
+    if (Preferences::pShowHotkey) {
+        const QString w = getColumn1Width();
+        Listbox1.ColumnWidths = QStringLiteral("*,") + w + QStringLiteral(",0");
+        IsVisibleHotkey = w.toInt() > 0;
+    } else {
+        Listbox1.ColumnWidths = QStringLiteral("*,0,0");
+    }
+    emit columnsChanged();
+}
+
+// ---- The shortcut file's scripts ----
+
+void PanelScriptList::DisplayShortcutFiles()
+{
+    if (ShortcutPrefs::pArrRegist.isEmpty())
+        ShortcutPrefs::ShortcutSettingRead();
+    if (ShortcutPrefs::pArrRegist.isEmpty()) {
+        ShortcutPrefs::pScriptDic.reset();
+        addWarningRow(Localized::kMessageNoKeyboardShortcut());
+        return;
+    }
+    const QIcon picture = RowPictures::scriptFile(int(Preferences::pPanelFontSize), isDark());
+    Listbox1.setHierarchical(false);
+
+    const QStringList lines = ShortcutPrefs::pArrRegist;
+    for (const QString& text : lines) {
+        const std::optional<PanelHotKeyTexts::Line> line = PanelHotKeyTexts::parseLine(text);
+        if (!line)
+            continue;
+        const QString display = Mapping::HotkeyDisplayText(line->hotkey);
+        const FolderItem file = AliasConvert::toFolderitem(line->aliasString);
+        if (!file.Exists() || General::IsInTrash(file))
+            continue;
+        const QString ext = extensionOf(file.Name());
+        QString kind;
+        if (isJavaScriptExtension(ext))
+            kind = PanelRowKind::JavaScript;
+        else if (isAppleScriptExtension(ext) && forIllustrator::isTargetFile(file))
+            kind = PanelRowKind::AppleScript;
+        else
+            continue;
+        const int row = Listbox1.AddRow(shownName(file.Name()));
+        Listbox1.setCellTag(row, 0, AliasConvert::toAliasString(file));
+        if (Preferences::pShowIcon)
+            Listbox1.setRowPicture(row, picture);
+        Listbox1.setCell(row, 1, display);
+        Listbox1.setCellTag(row, 2, line->active);
+        Listbox1.setCell(row, 2, kind);
+        Listbox1.setCellTag(row, 1, labelOf(file));
+    }
+}
+
+// ---- Clicks ----
+
+void PanelScriptList::Listbox1_DoubleClick()
+{
+    if (!Preferences::pIsSingleClick)
+        ExecuteScriptFile();
+}
+
+void PanelScriptList::Listbox1_Change()
+{
+    ScrollBarValue = qBound(0, Listbox1.ScrollPosition(), qMax(0, ScrollBarMaximum));
+    emit scrollBarChanged();
+    if (Preferences::pIsSingleClick)
+        ExecuteScriptFile();
+}
+
+void PanelScriptList::ExecuteScriptFile()
+{
+    const int row = Listbox1.ListIndex();
+    if (row < 0)
+        return;
+    const PanelRow& r = Listbox1.row(row);
+    const FolderItem item = AliasConvert::toFolderitem(r.aliasString());
+    if (r.isKind(PanelRowKind::JavaScript)) {
+        if (item.Exists())
+            runners.doJavascript(item);
+    } else if (r.isKind(PanelRowKind::AppleScript)) {
+        if (!item.Exists())
+            return;
+        const QString kind = runners.getKindAS(item);
+        if (kind == QLatin1String("AS"))
+            runners.doAppleScript(item);
+        else if (kind == QLatin1String("JXA"))
+            runners.doJXA(item);
+    } else if (r.isKind(PanelRowKind::Folder)) {
+        if (!item.Exists())
+            return;
+        if (Listbox1.Hierarchical()) {
+            Listbox1.setExpanded(row, !Listbox1.Expanded(row));
+            SetScrollMax();
+        } else {
+            popupRow(item);
+        }
+    }
+}
+
+// ---- Folder pop-up menus ----
+
+void PanelScriptList::fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder, bool withKeys,
+                                     int depth, QSet<QString>& visited) const
+{
+    // A link may lead back to a folder already shown (an ancestor, say): each real folder is listed once.
+    const QString real = QFileInfo(folder.NativePath()).canonicalFilePath();
+    if (real.isEmpty() || visited.contains(real) || depth > kMaxMenuDepth)
+        return;
+    visited.insert(real);
+
+    QList<FolderItem> entries;
+    for (const FolderItem& entry : folder.Children(true))
+        if (!entry.isNull() && !entry.Name().startsWith(QLatin1Char('.')))
+            entries.append(entry);
+    ArrayEx::Ascending(entries);
+
+    const bool dark = isDark();
+    const QIcon folderPicture = RowPictures::folder(0, dark);
+    const QIcon scriptPicture = RowPictures::scriptFile(0, dark);
+
+    for (const FolderItem& entry : std::as_const(entries)) {
+        auto item = std::make_unique<FolderMenuEntry>();
+        if (entry.IsFolder() && !IsPackage(entry)) {
+            item->isFolder = true;
+            item->text = entry.Name();
+            fillFolderMenu(*item, entry, false, depth + 1, visited);
+            if (Preferences::pShowIcon)
+                item->picture = folderPicture;
+            parent.children.push_back(std::move(item));
+            continue;
+        }
+        const QString ext = extensionOf(entry.Name());
+        if (isJavaScriptExtension(ext))
+            item->kind = PanelRowKind::JavaScript;
+        else if (isAppleScriptExtension(ext))
+            item->kind = PanelRowKind::AppleScript;
+        else
+            continue;
+        item->text = shownName(entry.Name());
+        item->file = entry;
+        if (withKeys && Preferences::pShowHotkey)
+            item->keyEquivalent = PanelHotKeyTexts::getHotKeyString(entry.NativePath(), true);
+        if (Preferences::pShowIcon)
+            item->picture = scriptPicture;
+        parent.children.push_back(std::move(item));
+    }
+}
+
+std::unique_ptr<FolderMenuEntry> PanelScriptList::popupRowMenu(const FolderItem& folder) const
+{
+    auto root = std::make_unique<FolderMenuEntry>();
+    root->isFolder = true;
+    QSet<QString> visited;
+    fillFolderMenu(*root, folder, true, 0, visited);
+    return root;
+}
+
+std::unique_ptr<FolderMenuEntry> PanelScriptList::popupRowMakeSubMenu(const FolderItem& folder) const
+{
+    auto entry = std::make_unique<FolderMenuEntry>();
+    entry->isFolder = true;
+    entry->text = folder.Name();
+    QSet<QString> visited;
+    fillFolderMenu(*entry, folder, false, 1, visited);
+    return entry;
+}
+
+void PanelScriptList::runFolderMenuEntry(const FolderMenuEntry& entry)
+{
+    if (entry.isFolder || entry.file.isNull())
+        return;
+    if (entry.kind == PanelRowKind::JavaScript)
+        runners.doJavascript(entry.file);
+    else if (entry.kind == PanelRowKind::AppleScript)
+        runners.doAppleScript(entry.file);
+}
+
+void PanelScriptList::popupRow(const FolderItem& folder)
+{
+    if (!showFolderMenu)
+        return;
+    const std::unique_ptr<FolderMenuEntry> root = popupRowMenu(folder);
+    const FolderMenuEntry* chosen = showFolderMenu(*root);
+    if (chosen)
+        runFolderMenuEntry(*chosen);
+}
+
+// ---- Menus ----
+
+FolderItem PanelScriptList::rowFile() const
+{
+    const int row = Listbox1.ListIndex();
+    if (row < 0)
+        return {};
+    return AliasConvert::toFolderitem(Listbox1.row(row).aliasString());
+}
+
+bool PanelScriptList::registerEnabled(const FolderItem& file) const
+{
+    bool enabled = file.Exists();
+    if (enabled)
+        enabled = !PanelHotKeyTexts::IsRegisteredHotKeyFile(file.NativePath());
+    const int row = Listbox1.ListIndex();
+    if (row >= 0 && Listbox1.row(row).isKind(PanelRowKind::Folder))
+        enabled = false;
+    return enabled;
+}
+
+QVector<PanelMenuItem> PanelScriptList::advancedMenuItems() const
+{
+    const FolderItem file = rowFile();
+    return {
+        { Localized::kShowInFinder(), 2, file.Exists() },
+        { Localized::kMenuRegisterShortcut(), 8, registerEnabled(file) },
+        {},
+        { Localized::kHideScriptPanel(), 7, true },
+        {},
+        { Localized::kMenuPreferences(), 0, true },
+        { Localized::kMenuShortcut(), 5, true },
+        {},
+        { LocalizedMenu::kQuit(), 6, true },
+    };
+}
+
+QVector<PanelMenuItem> PanelScriptList::listContextMenuItems() const
+{
+    const FolderItem file = rowFile();
+    return {
+        { Localized::kShowInFinder(), 0, file.Exists() },
+        { Localized::kMenuRegisterShortcut(), 1, registerEnabled(file) },
+    };
+}
+
+bool PanelScriptList::Listbox1_ConstructContextualMenu(int y)
+{
+    if (Preferences::pIsSingleClick)
+        return false;
+    Listbox1.setListIndex(Listbox1.RowFromY(y));
+    return Listbox1.ListIndex() >= 0;
+}

@@ -1,0 +1,198 @@
+#include "app/App.h"
+#include "illustrator/AppSwichedNotification.h"
+#include "illustrator/HotkeyNEW.h"
+#include "illustrator/ShortcutPrefs.h"
+#include "illustrator/forIllustrator.h"
+#include "panel/PanelWindow.h"
+#include "prefs/Preferences.h"
+#include "support/FakeAppearance.h"
+#include "support/FakeHotkeys.h"
+#include "support/FakePlatform.h"
+#include "support/FakeWorkspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using kelbotest::FakeHotkeys;
+using kelbotest::FakeWorkspace;
+
+namespace {
+
+class Watcher : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kelbotest::installFakePlatform();
+        Preferences::SetDefault(QRect(0, 0, 1600, 1000));
+        Preferences::pDisplayMode = 1;
+        Preferences::pIsHidePanel = false;
+        ShortcutPrefs::pArrRegist.clear();
+        ShortcutPrefs::pScriptDic
+            = ShortcutPrefs::ScriptDic { { HotkeyNEW::kHotkeyShowHidePanel,
+                                           { QStringLiteral("\u2325\u2318,map_F11"), {} } } };
+        forIllustrator::IsScriptRunning = false;
+        release = bundle("Adobe Illustrator 2025", "Adobe Illustrator 2025.app", "29.0.0", "64", "");
+        beta = bundle("Adobe Illustrator (Beta)", "Adobe Illustrator (Beta).app", "29.1.0", "7", "");
+        old = bundle("Adobe Illustrator CC 2016", "Adobe Illustrator", "20.0.0", "570",
+                     "Adobe Illustrator CC 2016");
+        AppSwichedNotification::start();
+    }
+    void TearDown() override
+    {
+        AppSwichedNotification::stop();
+        AppSwichedNotification::isFrontIllustrator = false;
+        HotkeyNEW::deactivate();
+        if (PanelWindow* panel = PanelWindow::existing())
+            panel->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        forIllustrator::IsScriptRunning = false;
+    }
+
+    // An Illustrator installation: the bundle with its Info.plist and a Scripts folder beside it.
+    QString bundle(const QString& folder, const QString& name, const QString& version, const QString& build,
+                   const QString& displayName)
+    {
+        const QString base = m_dir.filePath(folder);
+        const QString path = base + "/" + name;
+        QDir().mkpath(path + "/Contents/MacOS");
+        QFile plist(path + "/Contents/Info.plist");
+        plist.open(QIODevice::WriteOnly);
+        plist.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                   "<key>CFBundleVersion</key><string>%1</string>"
+                                   "<key>AdobeBuildNumber</key><string>%2</string>"
+                                   "<key>CFBundleDisplayName</key><string>%3</string></dict></plist>\n")
+                        .arg(version, build, displayName)
+                        .toUtf8());
+        plist.close();
+        QDir().mkpath(base + "/Presets.localized/en_US/Scripts");
+        QFile script(base + "/Presets.localized/en_US/Scripts/" + folder + ".jsx");
+        script.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    static FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(Platform::workspace()); }
+    static FakeHotkeys& hotkeys() { return static_cast<FakeHotkeys&>(Platform::hotkeys()); }
+    static PanelWindow* panel() { return PanelWindow::existing(); }
+    static QString label() { return panel()->LabelAdobeAppName->text(); }
+    static QColor labelColour() { return panel()->LabelAdobeAppName->palette().color(QPalette::WindowText); }
+    static QStringList rowNames()
+    {
+        QStringList out;
+        for (int i = 0; i < panel()->list.Listbox1.RowCount(); ++i)
+            out << panel()->list.Listbox1.row(i).text[0];
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    QString release, beta, old;
+};
+
+} // namespace
+
+TEST_F(Watcher, IllustratorInFrontGetsANewDressedPanelAndTheHotkeysOnce)
+{
+    workspace().launch("com.adobe.illustrator", release);
+    workspace().launch("com.apple.finder", "/System/Library/CoreServices/Finder.app");
+    workspace().activate(release);
+
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(label(), "Illustrator 2025 (29.0.0.64)");
+    EXPECT_EQ(panel()->minimumWidth(), panel()->getMinimamPanelWidth());
+    EXPECT_GE(panel()->width(), panel()->minimumWidth());
+    EXPECT_GE(Preferences::pPanelWidth, panel()->width());
+    EXPECT_EQ(labelColour(), QColor(0, 0, 0));
+    EXPECT_EQ(App::instance().curentAppNativePath, release);
+    EXPECT_EQ(App::instance().curentAppVersion, 29);
+    EXPECT_EQ(App::instance().curentAppVersionFull, "29.0.0.64");
+    EXPECT_EQ(rowNames(), QStringList { "Adobe Illustrator 2025" });
+    EXPECT_EQ(hotkeys().registrations.size(), 1);
+
+    // Another application: hidden, not replaced; the hotkeys go once.
+    const QPointer<PanelWindow> shown = panel();
+    workspace().activate("/System/Library/CoreServices/Finder.app");
+    EXPECT_EQ(panel(), shown.data());
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_TRUE(hotkeys().registrations.isEmpty());
+    EXPECT_EQ(hotkeys().unregistered, 1);
+    workspace().activate("");
+    EXPECT_EQ(hotkeys().unregistered, 1);
+    EXPECT_FALSE(Preferences::pIsHidePanel);
+}
+
+TEST_F(Watcher, IllustratorToIllustratorRebuildsWithoutRegisteringAgain)
+{
+    workspace().launch("com.adobe.illustrator", release);
+    workspace().launch("COM.ADOBE.ILLUSTRATORBETA", beta);
+    workspace().activate(release);
+    const QPointer<PanelWindow> first = panel();
+
+    workspace().activate(beta);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(label(), "Illustrator (Beta) (29.1.0.7)");
+    EXPECT_EQ(rowNames(), QStringList { "Adobe Illustrator (Beta)" });
+    EXPECT_EQ(hotkeys().registrations.size(), 1);
+    EXPECT_EQ(hotkeys().unregistered, 0);
+}
+
+TEST_F(Watcher, TheUsersHiddenPanelSettingSurvivesBothWays)
+{
+    Preferences::pIsHidePanel = true;
+    workspace().launch("com.adobe.illustrator", release);
+    workspace().launch("com.apple.finder", "/System/Finder.app");
+    workspace().activate(release);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_EQ(rowNames(), QStringList { "Adobe Illustrator 2025" });
+    EXPECT_EQ(hotkeys().registrations.size(), 1);
+    EXPECT_TRUE(Preferences::pIsHidePanel);
+
+    workspace().activate("/System/Finder.app");
+    EXPECT_TRUE(Preferences::pIsHidePanel);
+    workspace().activate(release);
+    EXPECT_TRUE(Preferences::pIsHidePanel);
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(Watcher, NotificationsDuringAScriptRunAreDropped)
+{
+    workspace().launch("com.adobe.illustrator", release);
+    workspace().launch("com.apple.finder", "/System/Finder.app");
+    workspace().activate(release);
+    forIllustrator::IsScriptRunning = true;
+    workspace().activate("/System/Finder.app");
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(hotkeys().registrations.size(), 1);
+    forIllustrator::IsScriptRunning = false;
+    workspace().activate("/System/Finder.app");
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(Watcher, OlderIllustratorAndTheDarkAppearanceChooseTheLabelColour)
+{
+    workspace().launch("com.adobe.illustrator", old);
+    workspace().activate(old);
+    // A bundle called "Adobe Illustrator" takes its name from the Info.plist.
+    EXPECT_EQ(label(), "Illustrator CC 2016 (20.0.0.570)");
+    EXPECT_EQ(labelColour(), QColor(0xF2, 0xF2, 0xF2));
+
+    static_cast<kelbotest::FakeAppearance&>(Platform::appearance()).dark = true;
+    AppSwichedNotification::runAppSwiched();
+    EXPECT_EQ(labelColour(), QColor(0xCC, 0xCC, 0xCC));
+}
+
+TEST(AdobeAppShortName, RemovesTheFirstAdobeAndTheFirstApp)
+{
+    EXPECT_EQ(AppSwichedNotification::AdobeAppShortName("Adobe Illustrator 2024"), "Illustrator 2024");
+    EXPECT_EQ(AppSwichedNotification::AdobeAppShortName("Adobe Illustrator CC 2019.app"),
+              "Illustrator CC 2019");
+    EXPECT_EQ(AppSwichedNotification::AdobeAppShortName("Illustrator"), "Illustrator");
+    EXPECT_EQ(AppSwichedNotification::AdobeAppShortName("Adobe Adobe x.app.app"), "Adobe x.app");
+}
