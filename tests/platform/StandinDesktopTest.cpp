@@ -1,5 +1,6 @@
 #include "StandinClient.h"
 
+#include "platform/linux/LinuxHotkeys.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
@@ -242,4 +243,27 @@ TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.booleanValue());
     EXPECT_EQ(ai.requests().size(), before);
+}
+
+TEST_F(StandinDesktopTest, StandinDesktopDeliversHotkeyPresses)
+{
+    LinuxHotkeys hotkeys(desktop);
+    QSignalSpy pressed(&hotkeys, &Hotkeys::pressed);
+    PlainClient client(illustrator());
+    const int first = hotkeys.registerHotkey(103, Hotkeys::optionKey | Hotkeys::cmdKey, 300);
+    hotkeys.registerHotkey(103, Hotkeys::optionKey | Hotkeys::cmdKey, 5); // taken already: never fires
+    hotkeys.registerHotkey(0, Hotkeys::cmdKey, 3);                          // map_A is code 0
+    auto press = [&](int code, int mods) { client.send({{"type", "hotkey"}, {"keyCode", code}, {"modifiers", mods}}); };
+
+    press(103, Hotkeys::optionKey | Hotkeys::cmdKey);
+    press(103, Hotkeys::optionKey); // not registered
+    press(0, Hotkeys::cmdKey);
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 2, 10000);
+    EXPECT_EQ(pressed.at(0).at(0).toLongLong(), 300);
+    EXPECT_EQ(pressed.at(1).at(0).toLongLong(), 3);
+
+    hotkeys.unregisterHotkey(first); // the later registration of the combination takes over
+    press(103, Hotkeys::optionKey | Hotkeys::cmdKey);
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 3, 10000);
+    EXPECT_EQ(pressed.at(2).at(0).toLongLong(), 5);
 }
