@@ -3,14 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 
 // What running a script gave back.
 struct ScriptResult {
     bool ok = false; // false: the run failed (the error dictionary of the system)
-    QString error;   // the failure's message when !ok
-    QVariant value;  // the script's result; invalid when it returned nothing
+    QString error; // the failure's message when !ok
+    QVariant value; // the script's result; invalid when it returned nothing
 
     // The result as a Boolean, as an Apple event descriptor's booleanValue: false for no result.
     bool booleanValue() const { return ok && value.isValid() && value.toBool(); }

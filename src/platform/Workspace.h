@@ -6,8 +6,8 @@
 
 // A running application as the workspace sees it.
 struct RunningApp {
-    QString bundleId;       // empty when the process has none
-    QString bundlePath;     // native path of its application bundle
+    QString bundleId; // empty when the process has none
+    QString bundlePath; // native path of its application bundle
     QString executablePath; // the executable inside the bundle (Contents/MacOS/...)
     qint64 pid = 0;
 

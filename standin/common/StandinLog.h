@@ -10,7 +10,10 @@
 namespace StandinLog {
 
 // The log that osascript and the compiled runner write to.
-inline QString defaultPath() { return qEnvironmentVariable("KELBO_STANDIN_LOG"); }
+inline QString defaultPath()
+{
+    return qEnvironmentVariable("KELBO_STANDIN_LOG");
+}
 
 inline void append(const QString& path, const QJsonObject& entry)
 {

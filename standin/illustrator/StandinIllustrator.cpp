@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QVBoxLayout>
-
 #include <unistd.h>
 
 namespace {
@@ -75,13 +74,14 @@ StandinIllustrator::StandinIllustrator(const QString& bundlePath, const QString&
             [this](Qt::ApplicationState s) { reportActive(s == Qt::ApplicationActive); });
     connect(&m_socket, &QLocalSocket::connected, this, [this] {
         logLine("joined the workspace");
-        send({{"type", "hello"},
-              {"bundleId", m_bundleId},
-              {"bundlePath", m_bundlePath},
-              {"executablePath", m_bundlePath + "/Contents/MacOS/" + QFileInfo(m_bundlePath).completeBaseName()},
-              {"pid", double(QApplication::applicationPid())}});
+        send({ { "type", "hello" },
+               { "bundleId", m_bundleId },
+               { "bundlePath", m_bundlePath },
+               { "executablePath",
+                 m_bundlePath + "/Contents/MacOS/" + QFileInfo(m_bundlePath).completeBaseName() },
+               { "pid", double(QApplication::applicationPid()) } });
         if (m_active)
-            send({{"type", "activated"}});
+            send({ { "type", "activated" } });
     });
     connect(&m_socket, &QLocalSocket::readyRead, this, &StandinIllustrator::onSocketData);
     connect(&m_socket, &QLocalSocket::disconnected, this, [this] {
@@ -126,7 +126,7 @@ void StandinIllustrator::reportActive(bool active)
         return;
     m_active = active;
     logLine(active ? "activated" : "deactivated");
-    send({{"type", active ? "activated" : "deactivated"}});
+    send({ { "type", active ? "activated" : "deactivated" } });
 }
 
 void StandinIllustrator::activate()
@@ -149,25 +149,26 @@ void StandinIllustrator::onSocketData()
 void StandinIllustrator::onRequest(const QJsonObject& request)
 {
     const QString op = request.value("op").toString();
-    QJsonObject entry{{"op", op}};
-    for (const char* key : {"path", "source", "arguments"})
+    QJsonObject entry { { "op", op } };
+    for (const char* key : { "path", "source", "arguments" })
         if (request.contains(key))
             entry[key] = request.value(key);
     logEvent(entry);
-    logLine("request: " + op + (request.contains("path") ? " " + request.value("path").toString() : QString()));
+    logLine("request: " + op
+            + (request.contains("path") ? " " + request.value("path").toString() : QString()));
 
     QJsonObject reply;
     if (op == "activate") {
         activate();
-        reply = {{"ok", true}};
+        reply = { { "ok", true } };
     } else if (op == "doJavaScriptFile") {
         reply = doJavaScriptFile(request.value("path").toString());
     } else if (op == "documentHasTextSelection") {
-        reply = {{"ok", true}, {"result", m_hasTextSelection}};
+        reply = { { "ok", true }, { "result", m_hasTextSelection } };
     } else if (op == "doJavaScript") {
         reply = doJavaScript(request.value("source").toString(), request.value("arguments").toArray());
     } else {
-        reply = {{"ok", false}, {"error", "unknown request " + op}};
+        reply = { { "ok", false }, { "error", "unknown request " + op } };
     }
     reply["type"] = "reply";
     reply["id"] = request.value("id");
@@ -179,10 +180,10 @@ QJsonObject StandinIllustrator::doJavaScriptFile(const QString& path)
     const QString ext = QFileInfo(path).suffix().toLower();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {{"ok", false}, {"error", "cannot open " + path}};
+        return { { "ok", false }, { "error", "cannot open " + path } };
     if (ext != "js" && ext != "jsx") {
         logLine("not run (binary script): " + path);
-        return {{"ok", true}};
+        return { { "ok", true } };
     }
     return runJs(withoutDirectives(QString::fromUtf8(f.readAll())), nullptr, path);
 }
@@ -190,10 +191,10 @@ QJsonObject StandinIllustrator::doJavaScriptFile(const QString& path)
 QJsonObject StandinIllustrator::doJavaScript(const QString& source, const QJsonArray& arguments)
 {
     const QJsonObject reply = runJs(source, &arguments, "do javascript");
-    logEvent({{"event", "document"},
-              {"text", m_document->toPlainText()},
-              {"selectionStart", m_document->textCursor().selectionStart()},
-              {"selectionEnd", m_document->textCursor().selectionEnd()}});
+    logEvent({ { "event", "document" },
+               { "text", m_document->toPlainText() },
+               { "selectionStart", m_document->textCursor().selectionStart() },
+               { "selectionEnd", m_document->textCursor().selectionEnd() } });
     return reply;
 }
 
@@ -204,7 +205,7 @@ QJsonObject StandinIllustrator::runJs(const QString& source, const QJsonArray* a
     auto* alerts = new Alerts(
         [this](const QString& text) {
             logLine("alert: " + text);
-            logEvent({{"event", "alert"}, {"text", text}});
+            logEvent({ { "event", "alert" }, { "text", text } });
         },
         &engine);
     QJSValue global = engine.globalObject();
@@ -221,9 +222,10 @@ QJsonObject StandinIllustrator::runJs(const QString& source, const QJsonArray* a
     const QJSValue result = engine.evaluate(source, fileName);
     if (result.isError()) {
         logLine("error: " + result.toString());
-        return {{"ok", false}, {"error", result.toString()}};
+        return { { "ok", false }, { "error", result.toString() } };
     }
-    return {{"ok", true}, {"result", result.isUndefined() ? QJsonValue() : QJsonValue(result.toString())}};
+    return { { "ok", true },
+             { "result", result.isUndefined() ? QJsonValue() : QJsonValue(result.toString()) } };
 }
 
 void StandinIllustrator::onStdin()
@@ -269,8 +271,14 @@ void StandinIllustrator::command(const QString& line)
     }
 }
 
-void StandinIllustrator::logLine(const QString& text) { m_log->appendPlainText(text); }
+void StandinIllustrator::logLine(const QString& text)
+{
+    m_log->appendPlainText(text);
+}
 
-void StandinIllustrator::logEvent(const QJsonObject& entry) { StandinLog::append(m_logPath, entry); }
+void StandinIllustrator::logEvent(const QJsonObject& entry)
+{
+    StandinLog::append(m_logPath, entry);
+}
 
 #include "StandinIllustrator.moc"

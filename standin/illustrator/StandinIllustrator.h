@@ -44,6 +44,6 @@ private:
     QTimer m_retry;
     QSocketNotifier* m_stdin = nullptr;
     QByteArray m_stdinBuffer;
-    bool m_active = false;          // as last reported
+    bool m_active = false; // as last reported
     bool m_hasTextSelection = false; // the user or "select" put the text cursor in the document
 };

@@ -12,7 +12,10 @@ TextRange::TextRange(QPlainTextEdit* document, QObject* parent)
     m_length = c.selectionEnd() - c.selectionStart();
 }
 
-int TextRange::textLength() const { return m_document ? m_document->document()->characterCount() - 1 : 0; }
+int TextRange::textLength() const
+{
+    return m_document ? m_document->document()->characterCount() - 1 : 0;
+}
 
 void TextRange::setCharacterOffset(int offset)
 {
@@ -20,7 +23,10 @@ void TextRange::setCharacterOffset(int offset)
     m_length = qMin(m_length, textLength() - m_start);
 }
 
-void TextRange::setLength(int length) { m_length = qBound(0, length, textLength() - m_start); }
+void TextRange::setLength(int length)
+{
+    m_length = qBound(0, length, textLength() - m_start);
+}
 
 QString TextRange::contents() const
 {

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     const QCommandLineOption bundle("bundle", "The Illustrator application bundle folder.", "PATH");
     const QCommandLineOption bundleId("bundle-id", "Bundle identifier.", "ID", "com.adobe.illustrator");
     const QCommandLineOption log("log", "Append one JSON line per request to FILE.", "FILE");
-    parser.addOptions({bundle, bundleId, log});
+    parser.addOptions({ bundle, bundleId, log });
     parser.process(app);
     if (!parser.isSet(bundle)) {
         fprintf(stderr, "illustrator-standin: --bundle PATH is required\n");

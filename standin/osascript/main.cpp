@@ -10,8 +10,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     StandinLog::append(StandinLog::defaultPath(),
-                       {{"op", "osascript"},
-                        {"arguments", QJsonArray::fromStringList(args)},
-                        {"path", args.isEmpty() ? QString() : args.last()}});
+                       { { "op", "osascript" },
+                         { "arguments", QJsonArray::fromStringList(args) },
+                         { "path", args.isEmpty() ? QString() : args.last() } });
     return 0;
 }

@@ -28,9 +28,12 @@ int main(int argc, char** argv)
         && QFileInfo(path).suffix().compare(QLatin1String("applescript"), Qt::CaseInsensitive) == 0;
     const bool isAppleScript = compiled || source;
     StandinLog::append(StandinLog::defaultPath(),
-                       {{"op", "runAppleScript"},
-                        {"path", path},
-                        {"kind", compiled ? "compiled" : source ? "source" : "not AppleScript"}});
+                       { { "op", "runAppleScript" },
+                         { "path", path },
+                         { "kind",
+                           compiled     ? "compiled"
+                               : source ? "source"
+                                        : "not AppleScript" } });
     QTextStream out(stdout);
     out << (isAppleScript ? QString() : QStringLiteral("Not AS")) << '\n';
     return 0;

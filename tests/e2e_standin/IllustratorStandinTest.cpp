@@ -18,7 +18,10 @@ namespace {
 
 constexpr int kWait = 30000; // a loaded machine starts a Qt program slowly
 
-QString esc(QString v) { return v.replace("\\", "\\\\").replace("\"", "\\\""); }
+QString esc(QString v)
+{
+    return v.replace("\\", "\\\\").replace("\"", "\\\"");
+}
 
 QString tell(const QString& app, const QString& body)
 {
@@ -30,11 +33,16 @@ const QString kSelectionTest
       "then\n\t\t\t\treturn false\n\t\t\telse\n\t\t\t\treturn true\n\t\t\tend if\n\t\telse\n\t\t\treturn "
       "false\n\t\tend if";
 const QString kInsertJs
-    = "\n\n\t\tfunction main(args) { \n\t\t\ts=args[0]\n\t\t\ttextObj=app.selection;\n\t\t\tif(textObj.length==0 && "
-      "textObj.characterOffset>1){\n\t\t\t\ttextObj.characterOffset-=2;\n\t\t\t\ttextObj.length++;\n\t\t\t\ttextObj."
-      "contents+=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset=textObj.characterOffset+s.length;"
-      "\n\t\t\t} else {\n\t\t\t\ttextObj.contents=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset="
-      "textObj.characterOffset+s.length-1;\n\t\t\t}\n\t\t\ttextObj.select()\n\t\t};\n\t\t\n\t\tmain(arguments);\n\n\t\t";
+    = "\n\n\t\tfunction main(args) { "
+      "\n\t\t\ts=args[0]\n\t\t\ttextObj=app.selection;\n\t\t\tif(textObj.length==0 && "
+      "textObj.characterOffset>1){\n\t\t\t\ttextObj.characterOffset-=2;\n\t\t\t\ttextObj.length++;"
+      "\n\t\t\t\ttextObj."
+      "contents+=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset=textObj.characterOffset+s."
+      "length;"
+      "\n\t\t\t} else "
+      "{\n\t\t\t\ttextObj.contents=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset="
+      "textObj.characterOffset+s.length-1;\n\t\t\t}\n\t\t\ttextObj.select()\n\t\t};\n\t\t\n\t\tmain("
+      "arguments);\n\n\t\t";
 
 class IllustratorStandinTest : public ::testing::Test
 {
@@ -51,7 +59,7 @@ protected:
         env.insert("KELBO_STANDIN_WORKSPACE", desktop->serverName());
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin", {"--bundle", bundle, "--log", log});
+        process.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin", { "--bundle", bundle, "--log", log });
         ASSERT_TRUE(process.waitForStarted(kWait));
         QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, kWait);
     }
@@ -87,8 +95,8 @@ protected:
     QString bundle;
     QString log;
     std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
-    LinuxWorkspace workspace{desktop};
-    LinuxScriptHost host{desktop};
+    LinuxWorkspace workspace { desktop };
+    LinuxScriptHost host { desktop };
     QProcess process;
 };
 
@@ -146,16 +154,18 @@ TEST_F(IllustratorStandinTest, SelectionTestAndInsertion)
     command("select 0 10"); // "Untitled-1"
     QTRY_VERIFY_WITH_TIMEOUT(hasTextSelection(), kWait);
 
-    auto insert = host.compile("property myText : \"ZZZ\"\n"
-                               + tell(bundle, "\n\t\tdo javascript \"" + kInsertJs + "\" with arguments {myText}\n\t\t"));
+    auto insert = host.compile(
+        "property myText : \"ZZZ\"\n"
+        + tell(bundle, "\n\t\tdo javascript \"" + kInsertJs + "\" with arguments {myText}\n\t\t"));
     ASSERT_TRUE(insert);
     const QString text = "He said \"hi\" \\ ü";
     ASSERT_TRUE(insert->setProperty("myText", text));
     EXPECT_TRUE(insert->execute().ok);
     const QList<QJsonObject> docs = logEntries("event", "document");
     ASSERT_EQ(docs.size(), 1);
-    EXPECT_TRUE(docs.at(0).value("text").toString().startsWith(text + "\n")) << docs.at(0).value("text").toString().toStdString();
+    EXPECT_TRUE(docs.at(0).value("text").toString().startsWith(text + "\n"))
+        << docs.at(0).value("text").toString().toStdString();
     const QList<QJsonObject> runs = logEntries("op", "doJavaScript");
     ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs.at(0).value("arguments").toArray(), QJsonArray{text});
+    EXPECT_EQ(runs.at(0).value("arguments").toArray(), QJsonArray { text });
 }

@@ -43,7 +43,7 @@ protected:
 
     QTemporaryDir dir;
     QString log;
-    LinuxScriptHost host{nullptr};
+    LinuxScriptHost host { nullptr };
     const QString runner = QStringLiteral(KELBO_RESOURCES_DIR "/runAppleScript.scpt");
 };
 
@@ -57,24 +57,24 @@ TEST_F(ScriptProgramsTest, RunnerAnswersNotASForAnythingButAppleScript)
         QString answer;
     };
     const Case cases[] = {
-        {"compiled \"q\".scpt", "FasdUAS 1.101.10\x0e\0\0", ""},
-        {"source.applescript", "display dialog \"hi\"\n", ""},
-        {"jxa.scpt", "JsOsaDAS1.001.00", "Not AS"},
-        {"short.scpt", "F", "Not AS"},
-        {"Bundle.scptd/Contents/Resources/Scripts/main.scpt", "FasdUAS 1.101.10", ""},
-        {"JXA Applet.app/Contents/Resources/Scripts/main.scpt", "JsOsaDAS1.001.00", "Not AS"},
+        { "compiled \"q\".scpt", "FasdUAS 1.101.10\x0e\0\0", "" },
+        { "source.applescript", "display dialog \"hi\"\n", "" },
+        { "jxa.scpt", "JsOsaDAS1.001.00", "Not AS" },
+        { "short.scpt", "F", "Not AS" },
+        { "Bundle.scptd/Contents/Resources/Scripts/main.scpt", "FasdUAS 1.101.10", "" },
+        { "JXA Applet.app/Contents/Resources/Scripts/main.scpt", "JsOsaDAS1.001.00", "Not AS" },
     };
     for (const Case& c : cases) {
         write(dir.filePath(c.name), c.bytes);
         const QString target = dir.filePath(c.name.section("/Contents", 0, 0));
-        EXPECT_EQ(host.runCompiledScriptFile(runner, {target}), c.answer) << c.name.toStdString();
+        EXPECT_EQ(host.runCompiledScriptFile(runner, { target }), c.answer) << c.name.toStdString();
         const QList<QJsonObject> entries = readLog(log);
         ASSERT_FALSE(entries.isEmpty());
         EXPECT_EQ(entries.last().value("op").toString(), "runAppleScript");
         EXPECT_EQ(entries.last().value("path").toString(), target);
     }
-    EXPECT_EQ(host.runCompiledScriptFile(runner, {dir.filePath("missing.scpt")}), "Not AS");
-    EXPECT_EQ(host.runCompiledScriptFile(dir.filePath("no runner.scpt"), {"x"}), "");
+    EXPECT_EQ(host.runCompiledScriptFile(runner, { dir.filePath("missing.scpt") }), "Not AS");
+    EXPECT_EQ(host.runCompiledScriptFile(dir.filePath("no runner.scpt"), { "x" }), "");
 }
 
 TEST_F(ScriptProgramsTest, OsascriptGetsThePathAsOneArgument)
@@ -89,6 +89,6 @@ TEST_F(ScriptProgramsTest, OsascriptGetsThePathAsOneArgument)
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.at(0).value("op").toString(), "osascript");
     EXPECT_EQ(entries.at(0).value("arguments").toVariant().toStringList(),
-              (QStringList{"-l", "JavaScript", script}));
+              (QStringList { "-l", "JavaScript", script }));
     EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
 }

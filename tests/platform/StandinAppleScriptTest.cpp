@@ -1,7 +1,6 @@
 #include "platform/linux/StandinAppleScript.h"
 
 #include <QStringList>
-
 #include <gtest/gtest.h>
 
 using StandinAppleScript::Script;
@@ -23,19 +22,27 @@ QString fill(QString templ, const QString& placeholder, const QString& value)
 }
 
 const QString kActivate = "tell application \"XXX\"\n\ttry\n\t\tactivate\n\tend try\nend tell";
-const QString kJsFile = "tell application \"XXX\"\n\ttry\n\t\tdo javascript file \"myFile\"\n\tend try\nend tell";
+const QString kJsFile
+    = "tell application \"XXX\"\n\ttry\n\t\tdo javascript file \"myFile\"\n\tend try\nend tell";
 const QString kSelection
-    = "tell application \"XXX\"\n\ttry\n\t\tif (exists document 1) then\n\t\t\tif (not (exists selection)) or "
+    = "tell application \"XXX\"\n\ttry\n\t\tif (exists document 1) then\n\t\t\tif (not (exists selection)) "
+      "or "
       "class of selection is not text then\n\t\t\t\treturn false\n\t\t\telse\n\t\t\t\treturn true\n\t\t\tend "
       "if\n\t\telse\n\t\t\treturn false\n\t\tend if\n\tend try\nend tell";
 const QString kInsertJs
-    = "\n\n\t\tfunction main(args) { \n\t\t\ts=args[0]\n\t\t\ttextObj=app.selection;\n\t\t\tif(textObj.length==0 && "
-      "textObj.characterOffset>1){\n\t\t\t\ttextObj.characterOffset-=2;\n\t\t\t\ttextObj.length++;\n\t\t\t\ttextObj."
-      "contents+=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset=textObj.characterOffset+s.length;"
-      "\n\t\t\t} else {\n\t\t\t\ttextObj.contents=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset="
-      "textObj.characterOffset+s.length-1;\n\t\t\t}\n\t\t\ttextObj.select()\n\t\t};\n\t\t\n\t\tmain(arguments);\n\n\t\t";
-const QString kInsert = "property myText : \"ZZZ\"\ntell application \"XXX\"\n\ttry\n\t\t\n\t\tdo javascript \""
-    + kInsertJs + "\" with arguments {myText}\n\t\t\n\tend try\nend tell";
+    = "\n\n\t\tfunction main(args) { "
+      "\n\t\t\ts=args[0]\n\t\t\ttextObj=app.selection;\n\t\t\tif(textObj.length==0 && "
+      "textObj.characterOffset>1){\n\t\t\t\ttextObj.characterOffset-=2;\n\t\t\t\ttextObj.length++;"
+      "\n\t\t\t\ttextObj."
+      "contents+=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset=textObj.characterOffset+s."
+      "length;"
+      "\n\t\t\t} else "
+      "{\n\t\t\t\ttextObj.contents=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset="
+      "textObj.characterOffset+s.length-1;\n\t\t\t}\n\t\t\ttextObj.select()\n\t\t};\n\t\t\n\t\tmain("
+      "arguments);\n\n\t\t";
+const QString kInsert
+    = "property myText : \"ZZZ\"\ntell application \"XXX\"\n\ttry\n\t\t\n\t\tdo javascript \"" + kInsertJs
+    + "\" with arguments {myText}\n\t\t\n\tend try\nend tell";
 
 const QStringList kPaths = {
     "/Applications/Adobe Illustrator 2025/Adobe Illustrator 2025.app",
@@ -102,12 +109,12 @@ TEST(StandinAppleScript, AnythingElseFailsToCompile)
     const QStringList sources = {
         "",
         "display dialog \"hi\"",
-        "tell application \"X\"\n\tactivate\nend tell",                             // no try
-        kActivate + "\nactivate",                                                    // one statement more
-        "tell application \"X\"\n\ttry\n\t\tquit\n\tend try\nend tell",              // another command
-        "tell application \"X\n\ttry\n\t\tactivate\n\tend try\nend tell",           // unclosed literal
+        "tell application \"X\"\n\tactivate\nend tell", // no try
+        kActivate + "\nactivate", // one statement more
+        "tell application \"X\"\n\ttry\n\t\tquit\n\tend try\nend tell", // another command
+        "tell application \"X\n\ttry\n\t\tactivate\n\tend try\nend tell", // unclosed literal
         "tell application \"X\" -- comment\n\ttry\n\t\tactivate\n\tend try\nend tell", // comment
-        QString(kInsert).replace("{myText}", "{other}"),                             // unknown property
+        QString(kInsert).replace("{myText}", "{other}"), // unknown property
         QString(kInsert).replace("property myText : \"ZZZ\"", "property myText : 5"),
         "do shell script \"rm -rf ~\"",
     };
@@ -117,7 +124,8 @@ TEST(StandinAppleScript, AnythingElseFailsToCompile)
 
 TEST(StandinAppleScript, LayoutAndKeywordCaseAreFree)
 {
-    const auto a = StandinAppleScript::compile("\n  TELL Application \"P\"\r\n try\n\n Activate\n END try\n end TELL\n\n");
+    const auto a = StandinAppleScript::compile(
+        "\n  TELL Application \"P\"\r\n try\n\n Activate\n END try\n end TELL\n\n");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->kind, Script::Kind::Activate);
     EXPECT_EQ(a->application, "P");

@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
-
 #include <functional>
 
 // A stand-in application on its own thread, so that it can answer while Kelbo's side blocks on a
@@ -26,7 +25,7 @@ public:
     ~StandinClient() override { stop(); }
 
     std::function<QJsonObject(const QJsonObject& request)> answer = [](const QJsonObject&) {
-        return QJsonObject{{"ok", true}};
+        return QJsonObject { { "ok", true } };
     };
 
     void start()
@@ -38,11 +37,11 @@ public:
             connect(m_socket, &QLocalSocket::readyRead, this, &StandinClient::onData);
             m_socket->connectToServer(StandinProtocol::socketName());
             if (m_socket->waitForConnected(10000))
-                sendNow({{"type", "hello"},
-                         {"bundleId", m_app.bundleId},
-                         {"bundlePath", m_app.bundlePath},
-                         {"executablePath", m_app.executablePath},
-                         {"pid", double(m_app.pid)}});
+                sendNow({ { "type", "hello" },
+                          { "bundleId", m_app.bundleId },
+                          { "bundlePath", m_app.bundlePath },
+                          { "executablePath", m_app.executablePath },
+                          { "pid", double(m_app.pid) } });
         });
     }
     void stop()

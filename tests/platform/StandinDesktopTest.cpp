@@ -1,9 +1,9 @@
-#include "StandinClient.h"
+#include "platform/linux/StandinDesktop.h"
 
+#include "StandinClient.h"
 #include "platform/linux/LinuxHotkeys.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
-#include "platform/linux/StandinDesktop.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -18,7 +18,7 @@ const QString kAi = "/Applications/Adobe Illustrator 2025/Adobe Illustrator 2025
 
 RunningApp illustrator(const QString& path = kAi, const QString& id = "com.adobe.illustrator")
 {
-    return {id, path, path + "/Contents/MacOS/Adobe Illustrator", 4242};
+    return { id, path, path + "/Contents/MacOS/Adobe Illustrator", 4242 };
 }
 
 // A local socket on the test's thread, for the parts of the protocol that need no answer.
@@ -28,11 +28,11 @@ struct PlainClient {
     {
         socket.connectToServer(StandinProtocol::socketName());
         EXPECT_TRUE(socket.waitForConnected(5000));
-        send({{"type", "hello"},
-              {"bundleId", app.bundleId},
-              {"bundlePath", app.bundlePath},
-              {"executablePath", app.executablePath},
-              {"pid", double(app.pid)}});
+        send({ { "type", "hello" },
+               { "bundleId", app.bundleId },
+               { "bundlePath", app.bundlePath },
+               { "executablePath", app.executablePath },
+               { "pid", double(app.pid) } });
     }
     void send(const QJsonObject& m)
     {
@@ -45,7 +45,7 @@ class StandinDesktopTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
-    LinuxWorkspace workspace{desktop};
+    LinuxWorkspace workspace { desktop };
 };
 
 } // namespace
@@ -66,17 +66,17 @@ TEST_F(StandinDesktopTest, ApplicationsJoinComeToTheFrontAndEnd)
     EXPECT_EQ(apps.at(1).executablePath, kAi + "/Contents/MacOS/Adobe Illustrator");
     EXPECT_TRUE(workspace.frontApplication().isNull());
 
-    client->send({{"type", "activated"}});
+    client->send({ { "type", "activated" } });
     QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
 
     // Deactivation: nobody known is in front any more, and observers hear of a switch.
-    client->send({{"type", "deactivated"}});
+    client->send({ { "type", "deactivated" } });
     QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
     EXPECT_TRUE(activated.at(1).at(0).value<RunningApp>().isNull());
     EXPECT_TRUE(workspace.frontApplication().isNull());
 
-    client->send({{"type", "activated"}});
+    client->send({ { "type", "activated" } });
     QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 3, 10000);
     client.reset(); // quits
     QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, 10000);
@@ -103,7 +103,7 @@ TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelDoesN
 {
     PlainClient client(illustrator());
     QSignalSpy activated(&workspace, &Workspace::applicationActivated);
-    client.send({{"type", "activated"}});
+    client.send({ { "type", "activated" } });
     QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
 
     QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -112,8 +112,9 @@ TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelDoesN
     QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == panel.windowHandle(), 10000);
     // The application loses the focus to the panel: still the front application.
     QSignalSpy keys(desktop.get(), &StandinDesktop::hotkeyPressed);
-    client.send({{"type", "deactivated"}});
-    client.send({{"type", "hotkey"}, {"keyCode", 1}, {"modifiers", 0}}); // marks "deactivated handled"
+    client.send({ { "type", "deactivated" } });
+    client.send(
+        { { "type", "hotkey" }, { "keyCode", 1 }, { "modifiers", 0 } }); // marks "deactivated handled"
     QTRY_COMPARE_WITH_TIMEOUT(keys.count(), 1, 10000);
     QTest::qWait(StandinDesktop::kDeactivationGraceMs * 3); // nothing may happen: give the grace time to pass
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
@@ -122,9 +123,10 @@ TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelDoesN
     QWidget prefs;
     prefs.show();
     prefs.activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundleId, StandinDesktop::thisApplication().bundleId,
-                              10000);
-    EXPECT_EQ(activated.last().at(0).value<RunningApp>().bundleId, StandinDesktop::thisApplication().bundleId);
+    QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundleId,
+                              StandinDesktop::thisApplication().bundleId, 10000);
+    EXPECT_EQ(activated.last().at(0).value<RunningApp>().bundleId,
+              StandinDesktop::thisApplication().bundleId);
 }
 
 TEST_F(StandinDesktopTest, ActivationEventGoesByBundleId)
@@ -147,13 +149,14 @@ TEST_F(StandinDesktopTest, RequestBlocksForItsOwnReplyAndDefersWhatArrivesMeanwh
     QSignalSpy activated(&workspace, &Workspace::applicationActivated);
     ai.answer = [&ai](const QJsonObject& r) {
         // A notification first, then the reply.
-        ai.send({{"type", "activated"}});
-        return QJsonObject{{"ok", true}, {"result", r.value("path").toString().size()}};
+        ai.send({ { "type", "activated" } });
+        return QJsonObject { { "ok", true }, { "result", r.value("path").toString().size() } };
     };
     ai.start();
     QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
 
-    const StandinDesktop::Reply reply = desktop->request(kAi.toUpper(), "doJavaScriptFile", {{"path", "/a b/c.jsx"}});
+    const StandinDesktop::Reply reply
+        = desktop->request(kAi.toUpper(), "doJavaScriptFile", { { "path", "/a b/c.jsx" } });
     EXPECT_TRUE(reply.ok);
     EXPECT_EQ(reply.result.toInt(), 10);
     // Not inside the call: from the event loop afterwards.
@@ -173,8 +176,8 @@ TEST_F(StandinDesktopTest, RequestTimesOutAndALateReplyIsNotTakenForTheNextOne)
     ai.answer = [&n](const QJsonObject&) {
         ++n;
         // The first reply comes long after its request gave up.
-        return n == 1 ? QJsonObject{{"ok", true}, {"result", "first"}, {"delayMs", 900}}
-                      : QJsonObject{{"ok", true}, {"result", "second"}, {"delayMs", 1200}};
+        return n == 1 ? QJsonObject { { "ok", true }, { "result", "first" }, { "delayMs", 900 } }
+                      : QJsonObject { { "ok", true }, { "result", "second" }, { "delayMs", 1200 } };
     };
     ai.start();
     QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
@@ -200,8 +203,8 @@ TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)
     bool selection = false;
     ai.answer = [&selection](const QJsonObject& r) {
         if (r.value("op").toString() == "documentHasTextSelection")
-            return QJsonObject{{"ok", true}, {"result", selection}};
-        return QJsonObject{{"ok", true}};
+            return QJsonObject { { "ok", true }, { "result", selection } };
+        return QJsonObject { { "ok", true } };
     };
     QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
     ai.start();
@@ -209,8 +212,8 @@ TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)
     LinuxScriptHost host(desktop);
 
     auto esc = [](QString v) { return v.replace("\\", "\\\\").replace("\"", "\\\""); };
-    auto js = host.compile("tell application \"" + esc(kAi) + "\"\n\ttry\n\t\tdo javascript file \"" + esc(path)
-                           + "\"\n\tend try\nend tell");
+    auto js = host.compile("tell application \"" + esc(kAi) + "\"\n\ttry\n\t\tdo javascript file \""
+                           + esc(path) + "\"\n\tend try\nend tell");
     ASSERT_TRUE(js);
     EXPECT_TRUE(js->execute().ok);
     ASSERT_EQ(ai.requests().size(), 1);
@@ -218,28 +221,32 @@ TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)
     EXPECT_EQ(ai.requests().at(0).value("path").toString(), path);
 
     const QString test = "tell application \"" + esc(kAi)
-        + "\"\n\ttry\n\t\tif (exists document 1) then\n\t\t\tif (not (exists selection)) or class of selection is "
-          "not text then\n\t\t\t\treturn false\n\t\t\telse\n\t\t\t\treturn true\n\t\t\tend if\n\t\telse\n\t\t\treturn "
+        + "\"\n\ttry\n\t\tif (exists document 1) then\n\t\t\tif (not (exists selection)) or class of "
+          "selection is "
+          "not text then\n\t\t\t\treturn false\n\t\t\telse\n\t\t\t\treturn true\n\t\t\tend "
+          "if\n\t\telse\n\t\t\treturn "
           "false\n\t\tend if\n\tend try\nend tell";
     EXPECT_FALSE(host.compile(test)->execute().booleanValue());
     selection = true;
     EXPECT_TRUE(host.compile(test)->execute().booleanValue());
 
-    auto insert = host.compile("property myText : \"ZZZ\"\ntell application \"" + esc(kAi)
-                               + "\"\n\ttry\n\t\tdo javascript \"main(arguments);\" with arguments {myText}\n\tend "
-                                 "try\nend tell");
+    auto insert
+        = host.compile("property myText : \"ZZZ\"\ntell application \"" + esc(kAi)
+                       + "\"\n\ttry\n\t\tdo javascript \"main(arguments);\" with arguments {myText}\n\tend "
+                         "try\nend tell");
     ASSERT_TRUE(insert);
     EXPECT_FALSE(insert->setProperty("other", "x"));
     const QString text = "He said \"hi\" \\ \r ü";
     EXPECT_TRUE(insert->setProperty("myText", text));
     EXPECT_TRUE(insert->execute().ok);
-    EXPECT_EQ(ai.requests().last().value("arguments").toArray(), QJsonArray{text});
+    EXPECT_EQ(ai.requests().last().value("arguments").toArray(), QJsonArray { text });
     EXPECT_EQ(ai.requests().last().value("source").toString(), "main(arguments);");
 
     // A copy that does not run: the run fails, nothing is sent.
     const qsizetype before = ai.requests().size();
-    const ScriptResult r = host.compile("tell application \"/Other.app\"\n\ttry\n\t\tactivate\n\tend try\nend tell")
-                               ->execute();
+    const ScriptResult r
+        = host.compile("tell application \"/Other.app\"\n\ttry\n\t\tactivate\n\tend try\nend tell")
+              ->execute();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.booleanValue());
     EXPECT_EQ(ai.requests().size(), before);
@@ -252,8 +259,10 @@ TEST_F(StandinDesktopTest, StandinDesktopDeliversHotkeyPresses)
     PlainClient client(illustrator());
     const int first = hotkeys.registerHotkey(103, Hotkeys::optionKey | Hotkeys::cmdKey, 300);
     hotkeys.registerHotkey(103, Hotkeys::optionKey | Hotkeys::cmdKey, 5); // taken already: never fires
-    hotkeys.registerHotkey(0, Hotkeys::cmdKey, 3);                          // map_A is code 0
-    auto press = [&](int code, int mods) { client.send({{"type", "hotkey"}, {"keyCode", code}, {"modifiers", mods}}); };
+    hotkeys.registerHotkey(0, Hotkeys::cmdKey, 3); // map_A is code 0
+    auto press = [&](int code, int mods) {
+        client.send({ { "type", "hotkey" }, { "keyCode", code }, { "modifiers", mods } });
+    };
 
     press(103, Hotkeys::optionKey | Hotkeys::cmdKey);
     press(103, Hotkeys::optionKey); // not registered

@@ -45,15 +45,15 @@ TEST(X11Hotkeys, GrabbedKeyFiresWithItsIdAndStopsAfterUnregister)
     hotkeys.registerHotkey(kF12, option_cmd, 7); // a second key tells when the X server has delivered
     hotkeys.registerHotkey(0x09, Hotkeys::optionKey, 200); // Option-V
 
-    xdotool({"key", "super+alt+F11"});
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64>{300}, kWait);
+    xdotool({ "key", "super+alt+F11" });
+    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64> { 300 }, kWait);
     // Other modifiers than the registered ones are another combination.
-    xdotool({"key", "ctrl+super+alt+F11", "alt+v", "super+alt+F12"});
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64>{300, 200, 7}), kWait);
+    xdotool({ "key", "ctrl+super+alt+F11", "alt+v", "super+alt+F12" });
+    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64> { 300, 200, 7 }), kWait);
 
     hotkeys.unregisterHotkey(showHide);
-    xdotool({"key", "super+alt+F11", "super+alt+F12"});
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64>{300, 200, 7, 7}), kWait);
+    xdotool({ "key", "super+alt+F11", "super+alt+F12" });
+    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64> { 300, 200, 7, 7 }), kWait);
 }
 
 TEST(X11Hotkeys, NumLockDoesNotStopAShortcut)
@@ -61,19 +61,19 @@ TEST(X11Hotkeys, NumLockDoesNotStopAShortcut)
     LinuxHotkeys hotkeys(nullptr);
     QSignalSpy pressed(&hotkeys, &Hotkeys::pressed);
     hotkeys.registerHotkey(kF11, Hotkeys::optionKey | Hotkeys::cmdKey, 300);
-    xdotool({"key", "Num_Lock"});
-    xdotool({"key", "super+alt+F11"});
-    xdotool({"key", "Num_Lock"});
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64>{300}, kWait);
+    xdotool({ "key", "Num_Lock" });
+    xdotool({ "key", "super+alt+F11" });
+    xdotool({ "key", "Num_Lock" });
+    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64> { 300 }, kWait);
 }
 
 TEST(X11Keyboard, CommandKeyDownNow)
 {
     LinuxKeyboardInput input;
     EXPECT_FALSE(input.isCommandKeyDown());
-    xdotool({"keydown", "super"});
+    xdotool({ "keydown", "super" });
     EXPECT_TRUE(input.isCommandKeyDown());
-    xdotool({"keyup", "super"});
+    xdotool({ "keyup", "super" });
     EXPECT_FALSE(input.isCommandKeyDown());
     EXPECT_FALSE(input.isJISKeyboard()); // Xvfb's layout is US
 }

@@ -20,7 +20,7 @@ public:
 
     int registerHotkey(int keyCode, int modifiers, qint64 id) override
     {
-        registrations << Registration{++m_next, keyCode, modifiers, id};
+        registrations << Registration { ++m_next, keyCode, modifiers, id };
         return m_next;
     }
     void unregisterHotkey(int handle) override

@@ -4,7 +4,6 @@
 #include "platform/linux/MacKeyCodes.h"
 
 #include <QKeyEvent>
-
 #include <optional>
 
 namespace kelbotest {

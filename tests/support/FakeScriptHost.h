@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
-
 #include <functional>
 
 namespace kelbotest {
@@ -32,7 +31,7 @@ public:
     }
     QString runCompiledScriptFile(const QString& path, const QStringList& parameters) override
     {
-        fileRuns << FileRun{path, parameters};
+        fileRuns << FileRun { path, parameters };
         return fileRunAnswer;
     }
     void runJavaScriptForAutomation(const QString& path) override { jxaRuns << path; }
@@ -42,10 +41,10 @@ public:
     std::function<ScriptResult(const QString& source)> result; // default: ok, no value
     QString fileRunAnswer;
 
-    QStringList compiled;           // every source handed to compile, compiled or not
-    QList<Execution> executions;    // every run of a compiled script
-    QList<FileRun> fileRuns;        // runs of compiled script files
-    QStringList jxaRuns;            // paths run with osascript -l JavaScript
+    QStringList compiled; // every source handed to compile, compiled or not
+    QList<Execution> executions; // every run of a compiled script
+    QList<FileRun> fileRuns; // runs of compiled script files
+    QStringList jxaRuns; // paths run with osascript -l JavaScript
 
 private:
     class Script : public CompiledScript
@@ -63,8 +62,8 @@ private:
         }
         ScriptResult execute() override
         {
-            m_host->executions << Execution{m_source, m_properties};
-            return m_host->result ? m_host->result(m_source) : ScriptResult{true, {}, {}};
+            m_host->executions << Execution { m_source, m_properties };
+            return m_host->result ? m_host->result(m_source) : ScriptResult { true, {}, {} };
         }
 
     private:

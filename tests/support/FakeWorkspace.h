@@ -33,7 +33,7 @@ public:
     // Adds a running application and announces its launch.
     RunningApp launch(const QString& bundleId, const QString& bundlePath)
     {
-        RunningApp a{bundleId, bundlePath, bundlePath + "/Contents/MacOS/app", ++m_pid};
+        RunningApp a { bundleId, bundlePath, bundlePath + "/Contents/MacOS/app", ++m_pid };
         apps << a;
         emit applicationLaunched(a);
         return a;
@@ -60,11 +60,11 @@ public:
         }
     }
 
-    QList<RunningApp> apps;       // running applications
-    RunningApp front;             // the front application
-    QSet<QString> packages;       // paths answered as packages
+    QList<RunningApp> apps; // running applications
+    RunningApp front; // the front application
+    QSet<QString> packages; // paths answered as packages
     QSet<QString> refuseActivation; // bundle ids whose activation event is not sent
-    QStringList revealed;         // every path asked to be revealed
+    QStringList revealed; // every path asked to be revealed
     QStringList activationEvents; // bundle id of every activation event, sent or not
 
 private:

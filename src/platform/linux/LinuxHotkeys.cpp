@@ -56,10 +56,13 @@ int carbonModifiers(quint16 x)
 }
 
 // Num Lock (Mod2) and Caps Lock must not stop a shortcut.
-const quint16 kLockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+const quint16 kLockVariants[] = { 0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 };
 #endif
 
-quint64 comboKey(int keyCode, int modifiers) { return (quint64(quint32(keyCode)) << 32) | quint32(modifiers); }
+quint64 comboKey(int keyCode, int modifiers)
+{
+    return (quint64(quint32(keyCode)) << 32) | quint32(modifiers);
+}
 
 } // namespace
 
@@ -86,7 +89,7 @@ LinuxHotkeys::~LinuxHotkeys()
 int LinuxHotkeys::registerHotkey(int keyCode, int modifiers, qint64 id)
 {
     const int handle = ++m_nextHandle;
-    m_registrations << Registration{handle, keyCode, modifiers, id};
+    m_registrations << Registration { handle, keyCode, modifiers, id };
     if (m_grabCount[comboKey(keyCode, modifiers)]++ == 0)
         grab(keyCode, modifiers, true);
     return handle;
@@ -173,7 +176,8 @@ bool LinuxHotkeys::nativeEventFilter(const QByteArray& eventType, void* message,
     for (const Registration& r : std::as_const(m_registrations)) {
         if (r.keyCode == mac && r.modifiers == mods) {
             // Handlers may block or open dialogs: run them from the event loop, not inside X's dispatch.
-            QMetaObject::invokeMethod(this, [this, mac, mods] { deliver(mac, mods); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, mac, mods] { deliver(mac, mods); }, Qt::QueuedConnection);
             return true;
         }
     }

@@ -5,7 +5,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QList>
-
 #include <memory>
 
 class StandinDesktop;
@@ -40,8 +39,8 @@ private:
 
     std::shared_ptr<StandinDesktop> m_desktop;
     QList<Registration> m_registrations; // in order of registration
-    QHash<quint64, int> m_grabCount;     // X grabs shared by equal combinations
-    QHash<int, quint32> m_lastRelease;   // X key code -> time of its last release
+    QHash<quint64, int> m_grabCount; // X grabs shared by equal combinations
+    QHash<int, quint32> m_lastRelease; // X key code -> time of its last release
     int m_nextHandle = 0;
     bool m_x11 = false;
 };

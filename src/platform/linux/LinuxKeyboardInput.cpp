@@ -138,7 +138,7 @@ bool LinuxKeyboardInput::isCommandKeyDown() const
         xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
         if (reply) {
             bool down = false;
-            for (int mac : {0x37, 0x36}) {
+            for (int mac : { 0x37, 0x36 }) {
                 const int code = MacKeyCodes::toEvdev(mac) + 8;
                 down = down || (reply->keys[code / 8] & (1 << (code % 8)));
             }

@@ -30,27 +30,28 @@ public:
     {
         using Kind = StandinAppleScript::Script::Kind;
         if (!m_desktop->hasApplicationAt(m_script.application))
-            return {false, QStringLiteral("Can't get application \"%1\".").arg(m_script.application), {}};
+            return { false, QStringLiteral("Can't get application \"%1\".").arg(m_script.application), {} };
         StandinDesktop::Reply reply;
         switch (m_script.kind) {
         case Kind::Activate:
             reply = m_desktop->request(m_script.application, "activate");
             break;
         case Kind::DoJavaScriptFile:
-            reply = m_desktop->request(m_script.application, "doJavaScriptFile", {{"path", m_script.file}});
+            reply
+                = m_desktop->request(m_script.application, "doJavaScriptFile", { { "path", m_script.file } });
             break;
         case Kind::HasTextSelection:
             reply = m_desktop->request(m_script.application, "documentHasTextSelection");
             // The script answers false for anything but a text selection; a failure is caught by its try.
-            return {true, {}, QVariant(reply.ok && reply.result.toBool())};
+            return { true, {}, QVariant(reply.ok && reply.result.toBool()) };
         case Kind::DoJavaScript:
             reply = m_desktop->request(m_script.application, "doJavaScript",
-                                       {{"source", m_script.javascript},
-                                        {"arguments", QJsonArray{m_script.propertyValue}}});
+                                       { { "source", m_script.javascript },
+                                         { "arguments", QJsonArray { m_script.propertyValue } } });
             break;
         }
         // Every form wraps its command in try: a failed command ends the script without a result.
-        return {true, {}, reply.ok ? reply.result.toVariant() : QVariant()};
+        return { true, {}, reply.ok ? reply.result.toVariant() : QVariant() };
     }
 
 private:
@@ -95,7 +96,7 @@ void LinuxScriptHost::runJavaScriptForAutomation(const QString& path)
     // The path travels as one argument; no shell ever sees it.
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("osascript"), {QStringLiteral("-l"), QStringLiteral("JavaScript"), path});
+    p.start(QStringLiteral("osascript"), { QStringLiteral("-l"), QStringLiteral("JavaScript"), path });
     if (p.waitForStarted())
         p.waitForFinished(-1);
 }

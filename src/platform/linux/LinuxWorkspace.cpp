@@ -23,7 +23,7 @@ bool LinuxWorkspace::isPackage(const QString& path) const
     if (!info.isDir())
         return false;
     const QString ext = info.suffix();
-    for (const char* e : {"app", "scptd", "bundle", "plugin", "framework", "pkg", "rtfd"})
+    for (const char* e : { "app", "scptd", "bundle", "plugin", "framework", "pkg", "rtfd" })
         if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -35,19 +35,25 @@ bool LinuxWorkspace::revealInFileManager(const QString& path)
     if (!info.exists())
         return false;
     const QString uri = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-        "ShowItems");
-    call << QStringList{uri} << QString();
+    QDBusMessage call
+        = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                         "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList { uri } << QString();
     const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ReplyMessage)
         return true;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
 }
 
-QList<RunningApp> LinuxWorkspace::runningApplications() const { return m_desktop->applications(); }
+QList<RunningApp> LinuxWorkspace::runningApplications() const
+{
+    return m_desktop->applications();
+}
 
-RunningApp LinuxWorkspace::frontApplication() const { return m_desktop->front(); }
+RunningApp LinuxWorkspace::frontApplication() const
+{
+    return m_desktop->front();
+}
 
 bool LinuxWorkspace::sendActivationEvent(const QString& bundleId)
 {

@@ -12,14 +12,17 @@ struct Token {
     QString text;
 };
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 std::optional<QList<Token>> tokenize(const QString& s)
 {
     QList<Token> out;
     auto newline = [&] {
         if (!out.isEmpty() && out.last().type != Token::Newline)
-            out << Token{Token::Newline, {}};
+            out << Token { Token::Newline, {} };
     };
     for (qsizetype i = 0; i < s.size();) {
         const QChar c = s.at(i);
@@ -45,25 +48,36 @@ std::optional<QList<Token>> tokenize(const QString& s)
                 if (i >= s.size())
                     return std::nullopt;
                 switch (s.at(i++).unicode()) {
-                case u'"': value += u'"'; break;
-                case u'\\': value += u'\\'; break;
-                case u'n': value += u'\n'; break;
-                case u't': value += u'\t'; break;
-                case u'r': value += u'\r'; break;
-                default: return std::nullopt;
+                case u'"':
+                    value += u'"';
+                    break;
+                case u'\\':
+                    value += u'\\';
+                    break;
+                case u'n':
+                    value += u'\n';
+                    break;
+                case u't':
+                    value += u'\t';
+                    break;
+                case u'r':
+                    value += u'\r';
+                    break;
+                default:
+                    return std::nullopt;
                 }
             }
             if (!closed)
                 return std::nullopt;
-            out << Token{Token::String, value};
+            out << Token { Token::String, value };
         } else if (QStringLiteral("(){}:").contains(c)) {
-            out << Token{Token::Punct, QString(c)};
+            out << Token { Token::Punct, QString(c) };
             ++i;
         } else if (isWordChar(c)) {
             const qsizetype start = i;
             while (i < s.size() && isWordChar(s.at(i)))
                 ++i;
-            out << Token{Token::Word, s.mid(start, i - start)};
+            out << Token { Token::Word, s.mid(start, i - start) };
         } else {
             return std::nullopt;
         }
@@ -127,12 +141,13 @@ std::optional<Script> compile(const QString& source)
         return script;
     }
     s.clear();
-    if (match(*tokens,
-              kTell
-                  + "if ( exists document 1 ) then / if ( not ( exists selection ) ) or class of selection is "
-                    "not text then / return false / else / return true / end if / else / return false / end if"
-                  + kEnd,
-              s, n)) {
+    if (match(
+            *tokens,
+            kTell
+                + "if ( exists document 1 ) then / if ( not ( exists selection ) ) or class of selection is "
+                  "not text then / return false / else / return true / end if / else / return false / end if"
+                + kEnd,
+            s, n)) {
         script.kind = Script::Kind::HasTextSelection;
         script.application = s.at(0);
         return script;

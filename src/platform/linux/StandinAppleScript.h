@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The stand-in AppleScript compiler. It knows only the forms Kelbo sends to Illustrator and parses
@@ -13,10 +12,10 @@ namespace StandinAppleScript {
 struct Script {
     enum class Kind { Activate, DoJavaScriptFile, HasTextSelection, DoJavaScript };
     Kind kind = Kind::Activate;
-    QString application;   // the path in `tell application "…"`
-    QString file;          // DoJavaScriptFile: the file of `do javascript file "…"`
-    QString javascript;    // DoJavaScript: the source between the quotes
-    QString propertyName;  // DoJavaScript: `property NAME : "…"`, handed over `with arguments {NAME}`
+    QString application; // the path in `tell application "…"`
+    QString file; // DoJavaScriptFile: the file of `do javascript file "…"`
+    QString javascript; // DoJavaScript: the source between the quotes
+    QString propertyName; // DoJavaScript: `property NAME : "…"`, handed over `with arguments {NAME}`
     QString propertyValue; // its initial value
 };
 

@@ -70,13 +70,19 @@ StandinDesktop::~StandinDesktop()
             c->socket->disconnect(this);
 }
 
-bool StandinDesktop::isListening() const { return m_server->isListening(); }
+bool StandinDesktop::isListening() const
+{
+    return m_server->isListening();
+}
 
-QString StandinDesktop::serverName() const { return m_server->serverName(); }
+QString StandinDesktop::serverName() const
+{
+    return m_server->serverName();
+}
 
 QList<RunningApp> StandinDesktop::applications() const
 {
-    QList<RunningApp> apps{thisApplication()};
+    QList<RunningApp> apps { thisApplication() };
     for (const auto& c : m_conns)
         if (c->joined)
             apps << c->app;
@@ -101,7 +107,8 @@ std::shared_ptr<StandinDesktop::Conn> StandinDesktop::findByPath(const QString& 
 {
     const QString wanted = QDir::cleanPath(bundlePath);
     for (const auto& c : m_conns)
-        if (c->joined && c->socket && QDir::cleanPath(c->app.bundlePath).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (c->joined && c->socket
+            && QDir::cleanPath(c->app.bundlePath).compare(wanted, Qt::CaseInsensitive) == 0)
             return c;
     return nullptr;
 }
@@ -115,7 +122,7 @@ bool StandinDesktop::activateByBundleId(const QString& bundleId)
 {
     for (const auto& c : std::as_const(m_conns)) {
         if (c->joined && c->socket && c->app.bundleId == bundleId) {
-            QJsonObject m{{"type", "request"}, {"id", double(++m_nextId)}, {"op", "activate"}};
+            QJsonObject m { { "type", "request" }, { "id", double(++m_nextId) }, { "op", "activate" } };
             c->socket->write(StandinProtocol::encode(m));
             c->socket->flush();
             return true;
@@ -129,7 +136,7 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
 {
     const auto c = findByPath(bundlePath);
     if (!c)
-        return {false, QStringLiteral("Application isn't running."), {}};
+        return { false, QStringLiteral("Application isn't running."), {} };
     const qint64 id = ++m_nextId;
     QJsonObject m = values;
     m["type"] = "request";
@@ -139,7 +146,7 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
     s->write(StandinProtocol::encode(m));
     s->flush();
 
-    Reply reply{false, QStringLiteral("AppleEvent timed out."), {}};
+    Reply reply { false, QStringLiteral("AppleEvent timed out."), {} };
     const QDeadlineTimer deadline(m_timeoutMs);
     const bool wasWaiting = c->waiting;
     c->waiting = true;
@@ -148,7 +155,7 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
         for (qsizetype i = 0; i < c->pending.size(); ++i) {
             const QJsonObject& r = c->pending.at(i);
             if (r.value("type").toString() == "reply" && qint64(r.value("id").toDouble()) == id) {
-                reply = {r.value("ok").toBool(), r.value("error").toString(), r.value("result")};
+                reply = { r.value("ok").toBool(), r.value("error").toString(), r.value("result") };
                 c->pending.removeAt(i);
                 done = true;
                 break;
@@ -157,7 +164,7 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
         if (done)
             break;
         if (!c->socket || c->socket->state() != QLocalSocket::ConnectedState) {
-            reply = {false, QStringLiteral("Connection is invalid."), {}};
+            reply = { false, QStringLiteral("Connection is invalid."), {} };
             break;
         }
         if (deadline.hasExpired())
@@ -262,7 +269,7 @@ void StandinDesktop::checkDeactivation(std::weak_ptr<Conn> w)
         return;
     }
     setFront(FrontKind::None);
-    emit activated(RunningApp{});
+    emit activated(RunningApp {});
 }
 
 bool StandinDesktop::panelHasFocus()
@@ -287,12 +294,12 @@ void StandinDesktop::onFocusWindowChanged(QWindow* window)
         setFront(FrontKind::None);
         QTimer::singleShot(kDeactivationGraceMs, this, [this] {
             if (m_frontKind == FrontKind::None)
-                emit activated(RunningApp{});
+                emit activated(RunningApp {});
         });
     } else if (const auto absorbed = m_absorbed.lock(); absorbed && frontConn() == absorbed) {
         m_absorbed.reset();
         setFront(FrontKind::None);
-        emit activated(RunningApp{});
+        emit activated(RunningApp {});
     }
 }
 

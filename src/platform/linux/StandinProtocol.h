@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
-
 #include <unistd.h>
 
 namespace StandinProtocol {
@@ -33,7 +32,8 @@ inline QByteArray encode(const QJsonObject& message)
 }
 
 // Takes every complete line out of the buffer; a line that is not a JSON object is skipped.
-template <typename F> void takeMessages(QByteArray& buffer, F&& onMessage)
+template<typename F>
+void takeMessages(QByteArray& buffer, F&& onMessage)
 {
     qsizetype nl;
     while ((nl = buffer.indexOf('\n')) >= 0) {
