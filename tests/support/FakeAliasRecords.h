@@ -2,10 +2,39 @@
 
 #include "platform/AliasRecords.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace kelbotest {
 
+// An alias store that never touches the disk: a record is "alias:" and the path. Items can be "moved"
+// (a record resolves elsewhere), made unresolvable, and the facility can be made to fail.
 class FakeAliasRecords : public AliasRecords
 {
+public:
+    QByteArray create(const QString& path) const override
+    {
+        ++created;
+        if (failCreate || path.isEmpty())
+            return {};
+        return QByteArrayLiteral("alias:") + path.toUtf8();
+    }
+    QString resolve(const QByteArray& record) const override
+    {
+        ++resolved;
+        if (redirects.contains(record))
+            return redirects.value(record);
+        if (!record.startsWith("alias:"))
+            return {};
+        const QString path = QString::fromUtf8(record.mid(6));
+        return gone.contains(path) ? QString() : path;
+    }
+
+    bool failCreate = false; // create answers no record
+    QHash<QByteArray, QString> redirects; // record -> path it resolves to now (empty: unresolvable)
+    QSet<QString> gone; // paths whose records no longer resolve
+    mutable int created = 0;
+    mutable int resolved = 0;
 };
 
 } // namespace kelbotest

@@ -1,0 +1,76 @@
+#include "common/General.h"
+
+#include "common/LocalizedMenu.h"
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace General {
+
+void SetFrontMyself()
+{
+    Platform::desktop().activateThisApplication();
+}
+
+QString CFObjectMBStoString(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
+        QStringList parts;
+        for (const QVariant& element : value.toList())
+            parts << CFObjectMBStoString(element);
+        return parts.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
+int getSystemFontWidth(const QString& fontName, const QString& text)
+{
+    QFont font = QApplication::font();
+    if (fontName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
+        font.setFamily(fontName);
+    return int(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+bool IsInTrash(const FolderItem& item)
+{
+    if (!item.Exists())
+        return false;
+    const QStringList parts = item.NativePath().split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (part.compare(QLatin1String(".Trash"), Qt::CaseInsensitive) == 0
+            || part.compare(QLatin1String(".Trashes"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void ShowInFinder(const FolderItem& item)
+{
+    if (!item.Exists())
+        return;
+    Platform::workspace().revealInFileManager(item.NativePath());
+}
+
+void ShowAlertQuit(const QString& message, const QString& explanation, QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, parent);
+    box.setInformativeText(explanation);
+    box.addButton(LocalizedMenu::kQuit(), QMessageBox::AcceptRole);
+    if (parent)
+        box.setWindowModality(Qt::WindowModal);
+    SetFrontMyself();
+    box.exec();
+    // exit() only ends a running loop; the queued one also ends a loop that has not started yet.
+    QCoreApplication::exit(0);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+} // namespace General

@@ -1,0 +1,117 @@
+#include "common/Localization.h"
+
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace Localization {
+
+namespace {
+
+const QLatin1String kPrefix("Localizable.");
+const QLatin1String kSuffix(".json");
+
+// Parsed files, kept only while the file on disk is unchanged, so every lookup still sees the current file.
+struct CachedFile {
+    QDateTime modified;
+    qint64 size = -1;
+    QJsonObject texts;
+};
+QHash<QString, CachedFile> g_files;
+
+QJsonObject translations(const QString& path)
+{
+    const QFileInfo info(path);
+    CachedFile& cached = g_files[path];
+    if (cached.size != info.size() || cached.modified != info.lastModified()) {
+        cached.modified = info.lastModified();
+        cached.size = info.size();
+        QFile file(path);
+        cached.texts = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                                      : QJsonObject();
+    }
+    return cached.texts;
+}
+
+// Translation files of the Resources folder by language code as written in the file name.
+QHash<QString, QString> availableFiles()
+{
+    QHash<QString, QString> files;
+    const QDir resources(Platform::desktop().resourcesFolder());
+    const QStringList names = resources.entryList({ kPrefix + QLatin1Char('*') + kSuffix }, QDir::Files);
+    for (const QString& name : names) {
+        const QString code = name.mid(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+        if (!code.isEmpty())
+            files.insert(code, resources.filePath(name));
+    }
+    return files;
+}
+
+QString fileFor(const QHash<QString, QString>& files, const QString& code)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (it.key().compare(code, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+bool isEnglish(const QString& language)
+{
+    return language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0;
+}
+
+// The translation file for one language code ("ja-JP" tries ja_JP, then ja); empty for English and for a
+// language without a file.
+QString fileForLanguage(const QHash<QString, QString>& files, QString code)
+{
+    code.replace(QLatin1Char('-'), QLatin1Char('_'));
+    const QString language = code.section(QLatin1Char('_'), 0, 0);
+    if (isEnglish(language))
+        return {};
+    QString path = fileFor(files, code);
+    if (path.isEmpty())
+        path = fileFor(files, language);
+    return path;
+}
+
+} // namespace
+
+QStringList interfaceLanguages()
+{
+    return QLocale().uiLanguages();
+}
+
+QString text(const QString& key, const QString& englishDefault, const QString& language)
+{
+    const QHash<QString, QString> files = availableFiles();
+    if (files.isEmpty())
+        return englishDefault;
+    QString path;
+    if (!language.isEmpty()) {
+        path = fileForLanguage(files, language);
+    } else {
+        // The first preferred language that has a translation wins; English, having its texts in the code,
+        // is always there.
+        for (const QString& preferred : interfaceLanguages()) {
+            const QString code = QString(preferred).replace(QLatin1Char('-'), QLatin1Char('_'));
+            if (isEnglish(code.section(QLatin1Char('_'), 0, 0)))
+                break;
+            path = fileForLanguage(files, code);
+            if (!path.isEmpty())
+                break;
+        }
+    }
+    if (path.isEmpty())
+        return englishDefault;
+    const QJsonValue value = translations(path).value(key);
+    return value.isString() ? value.toString() : englishDefault;
+}
+
+} // namespace Localization

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Lookup of localized texts. Translations are files "Localizable.<language>.json" in the Resources folder,
+// each one JSON object from qualified names ("Localized.kSave") to texts; English lives in the code.
+namespace Localization {
+
+// The translation of key for a language code ("ja", "ja_JP"; empty: the interface language), or the
+// English default when there is no file for the language or no entry for the key. Never fails.
+QString text(const QString& key, const QString& englishDefault, const QString& language = QString());
+
+// The interface languages in order of preference (the user's settings), as codes such as "ja-JP".
+QStringList interfaceLanguages();
+
+} // namespace Localization
