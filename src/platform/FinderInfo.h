@@ -1,8 +1,28 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QString>
+
 // What the Finder knows of an item: label, icon, display name, visibility.
+// Paths are absolute native paths.
 class FinderInfo
 {
 public:
     virtual ~FinderInfo() = default;
+
+    // The Finder label number of the item: 0 for no label (or a missing item), 1-7 for the seven colours.
+    virtual int labelIndex(const QString& path) const = 0;
+    // The colours of the Finder labels, indexed by label number; element 0 stands for no label.
+    virtual QList<QColor> labelColors() const = 0;
+    // The icon the Finder shows for an existing file, folder or package (null for a missing item).
+    virtual QIcon fileIcon(const QString& path) const = 0;
+    // The icon shown for files of a type: an extension, a type identifier or a type code in single
+    // quotes such as "'stop'" (the stop-alert icon).
+    virtual QIcon fileTypeIcon(const QString& type) const = 0;
+    // The name the Finder shows for the item.
+    virtual QString displayName(const QString& path) const = 0;
+    // False for items the Finder hides.
+    virtual bool isVisible(const QString& path) const = 0;
 };

@@ -2,6 +2,19 @@
 
 #include "platform/FinderInfo.h"
 
+// Labels are freedesktop tags (the extended attribute "user.xdg.tags") that name a Finder colour;
+// icons come from the desktop's icon theme.
 class LinuxFinderInfo : public FinderInfo
 {
+public:
+    int labelIndex(const QString& path) const override;
+    QList<QColor> labelColors() const override;
+    QIcon fileIcon(const QString& path) const override;
+    QIcon fileTypeIcon(const QString& type) const override;
+    QString displayName(const QString& path) const override;
+    bool isVisible(const QString& path) const override;
+
+    // The label number that a comma-separated tag list names: the first tag that is a Finder colour
+    // (letter case ignored), 0 when none is.
+    static int labelIndexOfTags(const QByteArray& tags);
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/FolderItem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Finder order of names and duplicate removal.
+namespace ArrayEx {
+
+// -1, 0 or 1: the Finder's order of two names (digit runs by value, letter case ignored, the user's
+// language).
+int FinderCompare(const QString& a, const QString& b);
+// 0 when either item is none; otherwise FinderCompare of their names (with extension).
+int AscendingFolderItemName(const FolderItem& a, const FolderItem& b);
+// Sorts in place into ascending Finder order of the items' names; equal names keep their order.
+void Ascending(QList<FolderItem>& items);
+
+// Removes, in place, every element that equals an earlier one (exact equality); first occurrences keep
+// their places.
+template<class T>
+void RemoveDuplicate(QList<T>& list)
+{
+    for (qsizetype i = list.size() - 1; i >= 1; --i)
+        if (list.indexOf(list.at(i)) < i)
+            list.removeAt(i);
+}
+
+} // namespace ArrayEx

@@ -1,0 +1,10 @@
+#include "common/Hex.h"
+
+namespace Hex {
+
+QString BinaryToHex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+} // namespace Hex

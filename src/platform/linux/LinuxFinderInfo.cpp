@@ -1,0 +1,162 @@
+#include "platform/linux/LinuxFinderInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QStyle>
+#include <QXmlStreamReader>
+#include <array>
+#include <cerrno>
+#include <sys/types.h>
+#include <sys/xattr.h>
+
+namespace {
+
+// In the Finder's label-number order; "grey" is the other spelling some file managers write.
+struct LabelName {
+    const char* name;
+    int index;
+};
+constexpr std::array<LabelName, 8> kLabelNames { {
+    { "gray", 1 },
+    { "grey", 1 },
+    { "green", 2 },
+    { "purple", 3 },
+    { "blue", 4 },
+    { "yellow", 5 },
+    { "red", 6 },
+    { "orange", 7 },
+} };
+
+// The value of CFBundleIconFile in an XML Info.plist, empty when there is none.
+QString bundleIconName(const QString& plistPath)
+{
+    QFile file(plistPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    bool wanted = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("key"))
+            wanted = xml.readElementText() == QLatin1String("CFBundleIconFile");
+        else if (wanted && xml.name() == QLatin1String("string"))
+            return xml.readElementText();
+        else
+            wanted = false;
+    }
+    return {};
+}
+
+// A bundle shows its own icon: the picture its Info.plist names in Contents/Resources, when this
+// platform can read that picture.
+QIcon bundleIcon(const QString& path)
+{
+    const QDir contents(path + QStringLiteral("/Contents"));
+    const QString name = bundleIconName(contents.filePath(QStringLiteral("Info.plist")));
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    const QDir resources(contents.filePath(QStringLiteral("Resources")));
+    for (const QString& candidate : { name, name + QStringLiteral(".icns"), name + QStringLiteral(".png"),
+                                      name + QStringLiteral(".svg") }) {
+        const QString file = resources.filePath(candidate);
+        if (QFileInfo(file).isFile() && QImageReader(file).canRead())
+            return QIcon(file);
+    }
+    return {};
+}
+
+} // namespace
+
+int LinuxFinderInfo::labelIndexOfTags(const QByteArray& tags)
+{
+    for (const QByteArray& raw : tags.split(',')) {
+        const QByteArray tag = raw.trimmed();
+        for (const LabelName& label : kLabelNames)
+            if (tag.compare(label.name, Qt::CaseInsensitive) == 0)
+                return label.index;
+    }
+    return 0;
+}
+
+int LinuxFinderInfo::labelIndex(const QString& path) const
+{
+    const QByteArray native = QFile::encodeName(path);
+    QByteArray value(256, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ssize_t n = ::getxattr(native.constData(), "user.xdg.tags", value.data(), value.size());
+        if (n >= 0)
+            return labelIndexOfTags(value.left(n));
+        if (errno != ERANGE)
+            return 0;
+        const ssize_t needed = ::getxattr(native.constData(), "user.xdg.tags", nullptr, 0);
+        if (needed <= 0)
+            return 0;
+        value.resize(needed);
+    }
+    return 0;
+}
+
+QList<QColor> LinuxFinderInfo::labelColors() const
+{
+    return {
+        QColor(255, 255, 255), // no label
+        QColor(168, 168, 168), // gray
+        QColor(100, 206, 84), // green
+        QColor(189, 128, 220), // purple
+        QColor(76, 150, 249), // blue
+        QColor(250, 210, 66), // yellow
+        QColor(251, 96, 90), // red
+        QColor(249, 163, 60), // orange
+    };
+}
+
+QIcon LinuxFinderInfo::fileIcon(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (info.isDir()) {
+        const QIcon own = bundleIcon(info.absoluteFilePath());
+        if (!own.isNull())
+            return own;
+    }
+    return QFileIconProvider().icon(info);
+}
+
+QIcon LinuxFinderInfo::fileTypeIcon(const QString& type) const
+{
+    if (type.compare(QLatin1String("'stop'"), Qt::CaseInsensitive) == 0) {
+        const QIcon themed = QIcon::fromTheme(QStringLiteral("dialog-error"));
+        if (!themed.isNull())
+            return themed;
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    }
+    QMimeDatabase db;
+    QMimeType mime = db.mimeTypeForName(type);
+    if (!mime.isValid())
+        mime = db.mimeTypeForFile(QStringLiteral("file.") + type, QMimeDatabase::MatchExtension);
+    if (mime.isValid() && !mime.isDefault()) {
+        QIcon icon = QIcon::fromTheme(mime.iconName());
+        if (icon.isNull())
+            icon = QIcon::fromTheme(mime.genericIconName());
+        if (!icon.isNull())
+            return icon;
+    }
+    return QFileIconProvider().icon(QFileIconProvider::File);
+}
+
+QString LinuxFinderInfo::displayName(const QString& path) const
+{
+    return QFileInfo(path).fileName();
+}
+
+bool LinuxFinderInfo::isVisible(const QString& path) const
+{
+    return !QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
+}
