@@ -1,5 +1,6 @@
 #include "common/FolderItem.h"
 
+#include "platform/FinderInfo.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
@@ -73,14 +74,12 @@ bool FolderItem::IsPackage() const
 
 bool FolderItem::Visible() const
 {
-    // TODO(pending): ask Platform::finderInfo().isVisible() once the FinderInfo port has it.
-    return !isNull() && !Name().startsWith(QLatin1Char('.'));
+    return !isNull() && Platform::finderInfo().isVisible(m_path);
 }
 
 QString FolderItem::DisplayName() const
 {
-    // TODO(pending): ask Platform::finderInfo().displayName() once the FinderInfo port has it.
-    return Name();
+    return isNull() ? QString() : Platform::finderInfo().displayName(m_path);
 }
 
 FolderItem FolderItem::Parent() const

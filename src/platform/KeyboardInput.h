@@ -5,4 +5,8 @@ class KeyboardInput
 {
 public:
     virtual ~KeyboardInput() = default;
+
+    // Whether the Command key is held down at this moment (the keyboard's current state, not a
+    // queued key event).
+    virtual bool isCommandKeyDown() const = 0;
 };

@@ -6,6 +6,10 @@ namespace kelbotest {
 
 class FakeKeyboardInput : public KeyboardInput
 {
+public:
+    bool isCommandKeyDown() const override { return commandDown; }
+
+    bool commandDown = false;
 };
 
 } // namespace kelbotest

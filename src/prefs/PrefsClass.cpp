@@ -1,0 +1,159 @@
+#include "prefs/PrefsClass.h"
+
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+#include "prefs/PreferenceNotFoundException.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace Preferences {
+
+namespace {
+
+const QString kPrefsFileName = QStringLiteral("Kelbo.pref");
+
+// A JSON number as a whole 64-bit integer, cut toward zero; none for anything else.
+std::optional<qint64> toInteger(const QJsonValue& v)
+{
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = std::trunc(v.toDouble());
+    // 2^63 itself is not representable as qint64; the comparison stays exact in double.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+} // namespace
+
+PrefsClass::PrefsClass() = default;
+
+QString PrefsClass::kelboFolderPath()
+{
+    return QDir(Platform::desktop().applicationSupportFolder()).filePath(QStringLiteral("Velmora/Kelbo"));
+}
+
+QJsonValue PrefsClass::Get(const QString& key) const
+{
+    const auto it = mPrefs.constFind(key);
+    if (it == mPrefs.constEnd())
+        throw PreferenceNotFoundException(key);
+    return it.value();
+}
+
+bool PrefsClass::Load()
+{
+    const QString folder = kelboFolderPath();
+    // The whole chain, so that the first Save has a folder to write into.
+    QDir().mkpath(folder);
+    mPrefsFile = QDir(folder).filePath(kPrefsFileName);
+
+    QFile file(mPrefsFile);
+    if (!QFileInfo(mPrefsFile).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll().trimmed();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    file.close();
+    if (text.isEmpty()) {
+        mPrefs = QJsonObject();
+        return true;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    mPrefs = doc.object();
+    return true;
+}
+
+bool PrefsClass::Save()
+{
+    if (mPrefsFile.isEmpty())
+        return false;
+    QByteArray text = QJsonDocument(mPrefs).toJson(QJsonDocument::Indented);
+    // The file ends with the closing brace.
+    while (text.endsWith('\n'))
+        text.chop(1);
+    QSaveFile file(mPrefsFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // commit() misses an error of the final buffer flush and would install a cut-off file.
+    if (file.write(text) != text.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void PrefsClass::Set(const QString& key, const QJsonValue& value)
+{
+    mPrefs.insert(key, value);
+}
+
+void PrefsClass::Remove()
+{
+    const QString folder = kelboFolderPath();
+    if (!QFileInfo(folder).isDir())
+        return;
+    mPrefsFile = QDir(folder).filePath(kPrefsFileName);
+    if (QFileInfo(mPrefsFile).isFile())
+        QFile::remove(mPrefsFile);
+}
+
+bool PrefsClass::Has(const QString& key) const
+{
+    return mPrefs.contains(key);
+}
+
+QList<qint64> PrefsClass::GetArrayInteger(const QString& key) const
+{
+    QList<qint64> result;
+    const QJsonValue member = Get(key);
+    const QJsonArray array = member.toArray();
+    for (const QJsonValue& v : array) {
+        const std::optional<qint64> n = toInteger(v);
+        if (!n)
+            return {};
+        result.append(*n);
+    }
+    return result;
+}
+
+QStringList PrefsClass::GetArrayString(const QString& key) const
+{
+    QStringList result;
+    const QJsonValue member = Get(key);
+    for (const QJsonValue& v : member.toArray())
+        if (v.isString())
+            result.append(v.toString());
+    return result;
+}
+
+QVariantList PrefsClass::GetArrayVariant(const QString& key) const
+{
+    QVariantList result;
+    for (const QString& s : GetArrayString(key))
+        result.append(s);
+    return result;
+}
+
+QMap<QString, QString> PrefsClass::GetDictionary(const QString& key) const
+{
+    QMap<QString, QString> result;
+    const QJsonObject object = Get(key).toObject();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        if (it.value().isString())
+            result.insert(it.key(), it.value().toString());
+    return result;
+}
+
+} // namespace Preferences

@@ -1,0 +1,281 @@
+#include "prefs/prefsWindow.h"
+
+#include "app/App.h"
+#include "common/AliasConvert.h"
+#include "common/FolderItem.h"
+#include "common/General.h"
+#include "common/Icon.h"
+#include "common/Localized.h"
+#include "common/LocalizedMenu.h"
+#include "common/WindowEx.h"
+#include "illustrator/forIllustrator.h"
+#include "prefs/Preferences.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 430;
+
+QFrame* separator(QWidget* parent, int left, int top)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(left, top, 360, 4);
+    return line;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& text, int top)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setGeometry(20, top, 360, 20);
+    return box;
+}
+
+// The system's small font, as the folder row of the window uses it.
+QFont smallSystemFont()
+{
+    QFont font;
+    font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
+    return font;
+}
+
+} // namespace
+
+QPointer<prefsWindow> prefsWindow::current;
+
+prefsWindow* prefsWindow::instance()
+{
+    if (!current)
+        current = new prefsWindow();
+    return current;
+}
+
+prefsWindow::prefsWindow()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(Localized::kPreferences());
+    setFixedSize(kWidth, kHeight);
+    // TODO(pending): install the shared menu bar (MainMenuBar) once the application shell has it.
+    CreateControls();
+    Event_Open();
+}
+
+prefsWindow::~prefsWindow() = default;
+
+void prefsWindow::CreateControls()
+{
+    Label4 = new QLabel(Localized::kLabel_Size(), this);
+    Label4->setGeometry(20, 20, 95, 20);
+    PopupSize = new QComboBox(this);
+    PopupSize->addItems({ Localized::kMaximum(), Localized::kLarge(), Localized::kMedium(),
+                          Localized::kSmall(), Localized::kMinimum() });
+    PopupSize->setGeometry(114, 22, 94, 20);
+    PopupSize->setCurrentIndex(2);
+    Separator1 = separator(this, 20, 55);
+
+    CheckBox2 = checkBox(this, Localized::kLabelShowHierarchy(), 71);
+    CheckBox3 = checkBox(this, Localized::kLabelShowIcon(), 96);
+    CheckBox4 = checkBox(this, Localized::kLabel_Show_file_extension(), 121);
+    CheckBox6 = checkBox(this, Localized::kLabel_Show_Keyboard_Shortcut(), 146);
+    CheckBox8 = checkBox(this, Localized::kLabel_Show_Finder_LabelColor(), 171);
+    Separator2 = separator(this, 20, 203);
+
+    Label5 = new QLabel(Localized::kExecute_the_Script_file(), this);
+    Label5->setGeometry(20, 219, 141, 20);
+    PopupClick = new QComboBox(this);
+    PopupClick->addItems({ Localized::kDoubleClick(), Localized::kSingleClick() });
+    PopupClick->setGeometry(161, 221, 140, 20);
+    Separator3 = separator(this, 20, 251);
+
+    const QString modeTexts[3]
+        = { Localized::kLabel_Display_files_Shortcut(), Localized::kLabel_Display_in_Script_folder(),
+            Localized::kLabel_Display_in_registered_folder() };
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        DisplayRadioButton[i] = new QRadioButton(modeTexts[i], this);
+        DisplayRadioButton[i]->setGeometry(20, 267 + 25 * i, i == 0 ? 370 : 360, 20);
+        group->addButton(DisplayRadioButton[i], i);
+        connect(DisplayRadioButton[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                DisplayRadioButton_Action(i);
+        });
+    }
+    DisplayRadioButton[1]->setChecked(true);
+
+    PushButton3 = new QPushButton(Localized::kRegister(), this);
+    PushButton3->setFont(smallSystemFont());
+    PushButton3->setGeometry(40, 344, 64, 18);
+    connect(PushButton3, &QPushButton::clicked, this, &prefsWindow::PushButton3_Action);
+    Canvas1 = new QLabel(this);
+    Canvas1->setGeometry(110, 343, 16, 16);
+    Canvas1->setFocusPolicy(Qt::NoFocus);
+    Canvas1->installEventFilter(this);
+    Label3 = new QLabel(this);
+    Label3->setFont(smallSystemFont());
+    Label3->setGeometry(130, 343, 250, 16);
+
+    PushButton2 = new QPushButton(Localized::kCancel(), this);
+    PushButton2->setGeometry(188, 390, 90, 20);
+    PushButton2->setAutoDefault(false);
+    connect(PushButton2, &QPushButton::clicked, this, &prefsWindow::PushButton2_Action);
+    PushButton1 = new QPushButton(Localized::kSave(), this);
+    PushButton1->setGeometry(290, 390, 90, 20);
+    PushButton1->setDefault(true);
+    connect(PushButton1, &QPushButton::clicked, this, &prefsWindow::PushButton1_Action);
+
+    const QList<QWidget*> focusOrder = { PushButton1,
+                                         PushButton2,
+                                         CheckBox2,
+                                         CheckBox3,
+                                         CheckBox4,
+                                         DisplayRadioButton[1],
+                                         DisplayRadioButton[2],
+                                         PushButton3,
+                                         CheckBox6,
+                                         DisplayRadioButton[0],
+                                         PopupSize,
+                                         PopupClick,
+                                         CheckBox8 };
+    for (int i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1], focusOrder[i]);
+}
+
+void prefsWindow::Event_Open()
+{
+    App& app = App::instance();
+    app.IsShowPrefsWindow = true;
+    app.IsShowSetting = true;
+
+    const int extra = LocalizedMenu::kLocal().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0 ? 0 : 4;
+    Label4->resize(General::getSystemFontWidth(QStringLiteral("System"), Label4->text()) + extra,
+                   Label4->height());
+    Label5->resize(General::getSystemFontWidth(QStringLiteral("System"), Label5->text()) + extra,
+                   Label5->height());
+    PopupSize->move(Label4->x() + Label4->width(), PopupSize->y());
+    PopupClick->move(Label5->x() + Label5->width(), PopupClick->y());
+
+    // Only an edited settings file holds values out of range: show the nearest one, store nothing.
+    PopupSize->setCurrentIndex(static_cast<int>(std::clamp<qint64>(Preferences::pPanelFontSize + 1, 0, 4)));
+    CheckBox2->setChecked(Preferences::pIsHierarchical);
+    CheckBox3->setChecked(Preferences::pShowIcon);
+    CheckBox4->setChecked(Preferences::pShowNameExt);
+    CheckBox6->setChecked(Preferences::pShowHotkey);
+    CheckBox8->setChecked(Preferences::pIsSetFinderLabelColor);
+    PopupClick->setCurrentIndex(Preferences::pIsSingleClick ? 1 : 0);
+    DisplayRadioButton[static_cast<int>(std::clamp<qint64>(Preferences::pDisplayMode, 0, 2))]->setChecked(
+        true);
+
+    const FolderItem folder = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
+    showRegisteredFolder(folder);
+
+    setGeometry(static_cast<int>(Preferences::pPrefsWinLeft), static_cast<int>(Preferences::pPrefsWinTop),
+                kWidth, kHeight);
+    WindowEx::AdjustWindow(this);
+}
+
+void prefsWindow::showRegisteredFolder(const FolderItem& folder)
+{
+    if (!folder.isNull() && folder.Exists() && !folder.Alias()) {
+        Canvas1->setPixmap(Icon::GetIcon(folder, 16).pixmap(16, 16));
+        Label3->setText(folder.Name());
+    } else {
+        Canvas1->clear();
+        Label3->setText(Localized::kUnregistered());
+    }
+}
+
+void prefsWindow::PushButton1_Action()
+{
+    Preferences::pIsHierarchical = CheckBox2->isChecked();
+    Preferences::pShowIcon = CheckBox3->isChecked();
+    Preferences::pShowNameExt = CheckBox4->isChecked();
+    Preferences::pShowHotkey = CheckBox6->isChecked();
+    Preferences::pIsSetFinderLabelColor = CheckBox8->isChecked();
+    Preferences::pPanelFontSize = PopupSize->currentIndex() - 1;
+    for (int i = 0; i < 3; ++i)
+        if (DisplayRadioButton[i]->isChecked())
+            Preferences::pDisplayMode = i;
+    Preferences::pIsSingleClick = PopupClick->currentIndex() == 1;
+    Preferences::Save();
+    accept();
+}
+
+void prefsWindow::PushButton2_Action()
+{
+    reject();
+}
+
+void prefsWindow::DisplayRadioButton_Action(int index)
+{
+    const bool selected = DisplayRadioButton[index]->isChecked();
+    CheckBox2->setEnabled(index == 0 ? !selected : selected);
+}
+
+void prefsWindow::PushButton3_Action()
+{
+    QFileDialog chooser(this, Localized::kRegister());
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setLabelText(QFileDialog::Accept, Localized::kRegister());
+    const FolderItem registered = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
+    if (!registered.isNull() && registered.Exists())
+        chooser.setDirectory(registered.NativePath());
+    const QPointer<prefsWindow> self(this);
+    const bool chosen = chooser.exec() == QDialog::Accepted;
+    if (!self || !chosen || chooser.selectedFiles().isEmpty())
+        return;
+    const FolderItem folder(chooser.selectedFiles().constFirst());
+    Preferences::pRegisteredFolderAliasString = AliasConvert::toAliasString(folder);
+    showRegisteredFolder(folder);
+}
+
+void prefsWindow::Canvas1_DoubleClick()
+{
+    const FolderItem folder = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
+    if (!folder.isNull() && folder.Exists())
+        General::ShowInFinder(folder);
+}
+
+bool prefsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Canvas1 && event->type() == QEvent::MouseButtonDblClick) {
+        Canvas1_DoubleClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Every way out (Save, Cancel, Escape, the close box) ends here.
+void prefsWindow::done(int result)
+{
+    if (!closing) {
+        closing = true;
+        Event_Close();
+    }
+    QDialog::done(result);
+}
+
+void prefsWindow::Event_Close()
+{
+    Preferences::pPrefsWinTop = geometry().top();
+    Preferences::pPrefsWinLeft = geometry().left();
+    App& app = App::instance();
+    app.IsShowPrefsWindow = false;
+    if (!app.IsShowShortcutWindow)
+        app.IsShowSetting = false;
+    forIllustrator::activateAiApp(app.curentAppNativePath);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The plain text area of the combining-character window: plain text exactly as typed or pasted, one font
+// at a size the window chooses, and one SelChange per change of the selection.
+class SuperTextArea : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit SuperTextArea(QWidget* parent = nullptr);
+
+    double myTextSize() const { return mmyTextSize; }
+    // Only stores the size; the font follows at the next selection change or when the caller sets it.
+    void setMyTextSize(double size) { mmyTextSize = size; }
+
+    QString allText() const;
+    // Replaces the whole text as typing would (undoable); an empty value changes nothing.
+    void setAllText(const QString& value);
+
+    QString selectedText() const;
+    // Replaces the selection as typing would; an empty value deletes it.
+    void setSelectedText(const QString& value);
+
+    // The control's font at the given size.
+    static QFont textFont(double size);
+
+signals:
+    void SelChange();
+
+private:
+    void Event_Open();
+    void Event_SelChange();
+
+    double mmyTextSize = 0;
+    // What the last SelChange saw, so that one change raises it once.
+    int lastAnchor = -1;
+    int lastPosition = -1;
+    int lastRevision = -1;
+};

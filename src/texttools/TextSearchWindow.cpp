@@ -1,0 +1,260 @@
+#include "texttools/TextSearchWindow.h"
+
+#include "app/App.h"
+#include "common/RegExMBSGeneral.h"
+#include "common/RegExPattern.h"
+#include "common/WindowEx.h"
+#include "common/forCodePoint.h"
+#include "texttools/LocalizedTextSearch.h"
+#include "texttools/PasteModule.h"
+#include "texttools/SuperTextArea.h"
+#include "texttools/forTextViewFind.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextDocument>
+
+QPointer<TextSearchWindow> TextSearchWindow::sInstance;
+
+namespace {
+
+const QString kCombiningMark = QStringLiteral("\\p{M}");
+constexpr int kContentWidth = 400;
+constexpr int kContentHeight = 400;
+
+bool hasCombiningMark(const QString& text)
+{
+    return RegExMBSGeneral::RegExMBS_Match(text, kCombiningMark, false);
+}
+
+} // namespace
+
+TextSearchWindow* TextSearchWindow::instance()
+{
+    if (!sInstance) {
+        sInstance = new TextSearchWindow();
+        sInstance->show();
+        sInstance->Event_Open();
+    }
+    return sInstance;
+}
+
+TextSearchWindow::TextSearchWindow()
+    : QWidget(nullptr, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("TextSearchWindow"));
+    setWindowTitle(LocalizedTextSearch::kSearch_CC());
+    resize(kContentWidth, kContentHeight);
+    // Narrower than the controls of the top rows, they would overlap.
+    setMinimumSize(kContentWidth, 150);
+    CreateControls();
+    Layout();
+}
+
+void TextSearchWindow::CreateControls()
+{
+    mLabelCodePoint = new QLabel(this);
+    mLabelCodePoint->setObjectName(QStringLiteral("LabelCodePoint"));
+    mLabelCodePoint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette labelPalette = mLabelCodePoint->palette();
+    labelPalette.setColor(QPalette::WindowText, Qt::black);
+    mLabelCodePoint->setPalette(labelPalette);
+
+    // Buttons take no focus from a click, so the found selection stays shown in the focused text area.
+    mPushButtonFind = new QPushButton(LocalizedTextSearch::kSearch(), this);
+    mPushButtonFind->setObjectName(QStringLiteral("PushButtonFind"));
+    mPushButtonFind->setDefault(true);
+    mPushButtonFind->setFocusPolicy(Qt::TabFocus);
+
+    mTextArea1 = new SuperTextArea(this);
+    mTextArea1->setObjectName(QStringLiteral("TextArea1"));
+    mTextArea1->setTabChangesFocus(true);
+    mTextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTextArea1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette areaPalette = mTextArea1->palette();
+    areaPalette.setColor(QPalette::Base, Qt::white);
+    areaPalette.setColor(QPalette::Text, Qt::black);
+    // The selection is hidden while the text area has no focus.
+    areaPalette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    areaPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    mTextArea1->setPalette(areaPalette);
+
+    mPushButtonDelete = new QPushButton(LocalizedTextSearch::kDelete_CC_Selection(), this);
+    mPushButtonDelete->setObjectName(QStringLiteral("PushButtonDelete"));
+    mPushButtonDelete->setFocusPolicy(Qt::TabFocus);
+
+    mPopupMenu1 = new QComboBox(this);
+    mPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    mPopupMenu1->setFocusPolicy(Qt::TabFocus);
+    mPopupMenu1->addItems({ "12", "14", "16", "18", "20", "24", "36", "48", "64", "72", "96", "144" });
+    mPopupMenu1->setCurrentText(QStringLiteral("16"));
+
+    mPushButtonFind->setGeometry(20, 10, 80, 20);
+    mPushButtonDelete->setGeometry(20, 42, 280, 20);
+
+    setTabOrder(mPushButtonFind, mTextArea1);
+    setTabOrder(mTextArea1, mPushButtonDelete);
+    setTabOrder(mPushButtonDelete, mPopupMenu1);
+
+    // Bound after the settings above, so that choosing "16" ran no handler.
+    connect(mPushButtonFind, &QPushButton::clicked, this, &TextSearchWindow::PushButtonFind_Action);
+    connect(mTextArea1, &SuperTextArea::SelChange, this, &TextSearchWindow::TextArea1_SelChange);
+    connect(mPushButtonDelete, &QPushButton::clicked, this, &TextSearchWindow::PushButtonDelete_Action);
+    connect(mPopupMenu1, &QComboBox::currentIndexChanged, this, &TextSearchWindow::PopupMenu1_Change);
+}
+
+// Controls keep their distance from the edges they are bound to.
+void TextSearchWindow::Layout()
+{
+    const int w = width();
+    const int h = height();
+    // The label fills the free space of the top row, right of the Search button.
+    mLabelCodePoint->setGeometry(110, 10, w - 20 - 110, 20);
+    mTextArea1->setGeometry(0, 74, w, h - 74);
+    mPopupMenu1->setGeometry(w - 20 - 62, 41, 62, 20);
+}
+
+void TextSearchWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void TextSearchWindow::Event_Open()
+{
+    mPushButtonDelete->resize(mPushButtonDelete->sizeHint().width() + 20, mPushButtonDelete->height());
+    WindowEx::AdjustWindow(this);
+}
+
+void TextSearchWindow::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    event->accept();
+    // Closed for good (it deletes itself later): the next request builds a fresh window.
+    if (sInstance == this)
+        sInstance = nullptr;
+}
+
+void TextSearchWindow::Event_Close()
+{
+    PasteModule::illustrator().activateAiApp(App::instance().curentAppNativePath);
+}
+
+void TextSearchWindow::PushButtonFind_Action()
+{
+    if (hasCombiningMark(mTextArea1->allText()))
+        findNext();
+    else
+        mLabelCodePoint->setText(LocalizedTextSearch::kThere_was_not_CC());
+}
+
+void TextSearchWindow::findNext()
+{
+    if (mTextArea1->allText().isEmpty())
+        return;
+    forTextViewFind::RegExMBS_LoopSearch(mTextArea1, kCombiningMark, false);
+}
+
+void TextSearchWindow::PushButtonDelete_Action()
+{
+    if (hasCombiningMark(mTextArea1->selectedText()))
+        runReplace();
+    else
+        mLabelCodePoint->setText(LocalizedTextSearch::kThere_was_not_CC_selection());
+}
+
+void TextSearchWindow::runReplace()
+{
+    if (mTextArea1->allText().isEmpty())
+        return;
+    breakUndoCoalescing();
+    const qint64 result
+        = forTextViewFind::RegExMBS_ReplaceSelection(mTextArea1, kCombiningMark, QString(), false);
+    breakUndoCoalescing();
+    if (result < 0)
+        QApplication::beep();
+}
+
+// The document merges an edit into the one before while it counts as modified; a clean state ends the
+// merging, so the deletion is one undo step, apart from typing before and after it.
+void TextSearchWindow::breakUndoCoalescing()
+{
+    mTextArea1->document()->setModified(false);
+}
+
+void TextSearchWindow::PopupMenu1_Change()
+{
+    mTextArea1->setMyTextSize(mPopupMenu1->currentText().toDouble());
+    mTextArea1->setFont(SuperTextArea::textFont(mTextArea1->myTextSize()));
+}
+
+void TextSearchWindow::TextArea1_SelChange()
+{
+    displaySelection();
+}
+
+void TextSearchWindow::displaySelection()
+{
+    const QString selected = mTextArea1->selectedText();
+    if (selected.isEmpty()) {
+        mLabelCodePoint->setText(QString());
+        return;
+    }
+    // One compiled pattern walks the whole selection: compiling it anew for every character made a
+    // large selection lag.
+    static const QRegularExpression mark = RegExPattern::compile(kCombiningMark, false);
+    QString result;
+    const auto appendCharacters = [&](qsizetype from, qsizetype to) {
+        for (const char32_t codePoint : QStringView(selected).mid(from, to - from).toUcs4())
+            result += QLatin1Char(' ') + QString::fromUcs4(&codePoint, 1);
+    };
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = mark.globalMatch(selected); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        appendCharacters(done, m.capturedStart());
+        result += QStringLiteral(" U+") + forCodePoint::CharacterToCodepoint(m.captured());
+        done = m.capturedEnd();
+    }
+    appendCharacters(done, selected.size());
+    mLabelCodePoint->setText(result.trimmed());
+}
+
+bool TextSearchWindow::FileClose()
+{
+    close();
+    return true;
+}
+
+bool TextSearchWindow::WindowZoom()
+{
+    QWidget* front = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    if (front->isMaximized())
+        front->showNormal();
+    else
+        front->showMaximized();
+    return true;
+}
+
+bool TextSearchWindow::WindowMinimize()
+{
+    QWidget* front = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    front->showMinimized();
+    return true;
+}
+
+bool TextSearchWindow::WindowBringAlltoFront()
+{
+    QWidget* front = QApplication::activeWindow();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->isMinimized() && window != front)
+            window->raise();
+    }
+    // The window in front stays in front of the others.
+    if (front)
+        front->raise();
+    return true;
+}

@@ -1,0 +1,383 @@
+#include "prefs/prefsWindow.h"
+
+#include "PrefsFixture.h"
+#include "app/App.h"
+#include "common/AliasConvert.h"
+#include "common/FolderItem.h"
+#include "common/General.h"
+#include "support/FakeWorkspace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace kelbotest;
+namespace P = Preferences;
+
+namespace {
+
+// Check boxes and radio buttons take clicks on their indicator and text, not on the blank beyond.
+const QPoint kOnIndicator(8, 10);
+
+// Runs fn on the modal dialog of type T as soon as it is up (checked every few milliseconds, for
+// at most five seconds).
+template<typename T>
+void whenModal(std::function<void(T*)> fn)
+{
+    auto* timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(5000);
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, fn] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            fn(dialog);
+        } else if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal dialog appeared";
+        }
+    });
+    timer->start(5);
+}
+
+class PrefsWindowTest : public PrefsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrefsFixture::SetUp();
+        App& app = App::instance();
+        app.IsShowPrefsWindow = app.IsShowSetting = app.IsShowShortcutWindow = false;
+        P::Raed();
+        ASSERT_TRUE(QDir().mkpath(folderPath()));
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            delete window.data();
+        PrefsFixture::TearDown();
+    }
+
+    QString folderPath() const { return supportDir.filePath("My Scripts"); }
+
+    prefsWindow* open()
+    {
+        window = prefsWindow::instance();
+        window->show();
+        return window;
+    }
+
+    void closeByCloseBox()
+    {
+        window->close();
+        QTRY_VERIFY(window.isNull());
+    }
+
+    QPointer<prefsWindow> window;
+};
+
+TEST_F(PrefsWindowTest, OpensFromTheVariables)
+{
+    struct Case {
+        qint64 size;
+        bool flags[5];
+        bool singleClick;
+        qint64 mode;
+        int sizeIndex;
+    };
+    const Case cases[] = {
+        { 1, { true, false, true, false, true }, false, 2, 2 },
+        { -1, { false, true, false, true, false }, true, 0, 0 },
+        { 3, { true, true, true, true, true }, false, 1, 4 },
+    };
+    for (const Case& c : cases) {
+        P::pPanelFontSize = c.size;
+        P::pIsHierarchical = c.flags[0];
+        P::pShowIcon = c.flags[1];
+        P::pShowNameExt = c.flags[2];
+        P::pShowHotkey = c.flags[3];
+        P::pIsSetFinderLabelColor = c.flags[4];
+        P::pIsSingleClick = c.singleClick;
+        P::pDisplayMode = c.mode;
+        P::pPrefsWinLeft = 40;
+        P::pPrefsWinTop = 60;
+        open();
+        EXPECT_TRUE(App::instance().IsShowPrefsWindow);
+        EXPECT_TRUE(App::instance().IsShowSetting);
+        EXPECT_EQ(window->PopupSize->currentIndex(), c.sizeIndex);
+        EXPECT_EQ(window->PopupSize->currentText(),
+                  (QStringList { "Extra Large", "Large", "Medium", "Small", "Smallest" }[c.sizeIndex]));
+        EXPECT_EQ(window->CheckBox2->isChecked(), c.flags[0]);
+        EXPECT_EQ(window->CheckBox3->isChecked(), c.flags[1]);
+        EXPECT_EQ(window->CheckBox4->isChecked(), c.flags[2]);
+        EXPECT_EQ(window->CheckBox6->isChecked(), c.flags[3]);
+        EXPECT_EQ(window->CheckBox8->isChecked(), c.flags[4]);
+        EXPECT_EQ(window->PopupClick->currentIndex(), c.singleClick ? 1 : 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(window->DisplayRadioButton[i]->isChecked(), i == c.mode);
+        EXPECT_EQ(window->size(), QSize(400, 430));
+        EXPECT_EQ(window->geometry().topLeft(), QPoint(40, 60));
+        EXPECT_EQ(window->windowTitle(), "Kelbo - Preferences");
+        EXPECT_EQ(window->Label3->text(), "Unregistered");
+        closeByCloseBox();
+    }
+}
+
+TEST_F(PrefsWindowTest, LabelsTakeTheirTextWidthAndThePopupsFollowThem)
+{
+    open();
+    const int measured4 = General::getSystemFontWidth("System", window->Label4->text());
+    const int measured5 = General::getSystemFontWidth("System", window->Label5->text());
+    EXPECT_EQ(window->Label4->width(), measured4 + 4);
+    EXPECT_EQ(window->Label5->width(), measured5 + 4);
+    EXPECT_EQ(window->PopupSize->x(), window->Label4->x() + window->Label4->width());
+    EXPECT_EQ(window->PopupClick->x(), window->Label5->x() + window->Label5->width());
+    EXPECT_EQ(window->PopupSize->y(), 22);
+    EXPECT_EQ(window->PopupClick->y(), 221);
+}
+
+TEST_F(PrefsWindowTest, AJapaneseInterfaceKeepsTheBareMeasuredWidths)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    open();
+    QLocale::setDefault(before);
+    EXPECT_EQ(window->Label4->text(), QString::fromUtf8("スクリプトリストのサイズ:"));
+    EXPECT_EQ(window->Label4->width(), General::getSystemFontWidth("System", window->Label4->text()));
+    EXPECT_EQ(window->Label5->width(), General::getSystemFontWidth("System", window->Label5->text()));
+    EXPECT_EQ(window->PopupSize->x(), window->Label4->x() + window->Label4->width());
+    EXPECT_EQ(window->PopupClick->x(), window->Label5->x() + window->Label5->width());
+}
+
+TEST_F(PrefsWindowTest, SaveStoresEveryControlAndWritesTheFile)
+{
+    P::pShowIcon = true;
+    P::pDisplayMode = 1;
+    open();
+    window->PopupSize->setCurrentIndex(0);
+    window->CheckBox2->setChecked(true);
+    QTest::mouseClick(window->CheckBox3, Qt::LeftButton, {}, kOnIndicator);
+    window->CheckBox4->setChecked(true);
+    window->CheckBox6->setChecked(false);
+    window->CheckBox8->setChecked(true);
+    window->PopupClick->setCurrentIndex(1);
+    QTest::mouseClick(window->DisplayRadioButton[0], Qt::LeftButton, {}, kOnIndicator);
+    EXPECT_FALSE(window->CheckBox2->isEnabled());
+    App::instance().IsShowShortcutWindow = true;
+    QTest::mouseClick(window->PushButton1, Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+
+    EXPECT_EQ(P::pPanelFontSize, -1);
+    EXPECT_TRUE(P::pIsHierarchical) << "a disabled box still gives its state";
+    EXPECT_FALSE(P::pShowIcon);
+    EXPECT_TRUE(P::pShowNameExt);
+    EXPECT_FALSE(P::pShowHotkey);
+    EXPECT_TRUE(P::pIsSetFinderLabelColor);
+    EXPECT_TRUE(P::pIsSingleClick);
+    EXPECT_EQ(P::pDisplayMode, 0);
+    EXPECT_FALSE(App::instance().IsShowPrefsWindow);
+    EXPECT_TRUE(App::instance().IsShowSetting) << "the shortcut window is still open";
+
+    const QJsonObject saved = QJsonDocument::fromJson(readPrefsFile()).object();
+    EXPECT_EQ(saved.size(), 25);
+    EXPECT_EQ(saved.value(QString::fromUtf8("ｗindowSetting:ListSize")).toInteger(), -1);
+    EXPECT_EQ(saved.value("DisplayMode").toInteger(), 0);
+    EXPECT_EQ(saved.value("SingleClick"), QJsonValue(true));
+}
+
+TEST_F(PrefsWindowTest, SmallestIsStoredAsThree)
+{
+    open();
+    window->PopupSize->setCurrentIndex(4);
+    window->PushButton1_Action();
+    QTRY_VERIFY(window.isNull());
+    EXPECT_EQ(P::pPanelFontSize, 3);
+}
+
+TEST_F(PrefsWindowTest, DisplayModeRuleOnlyEnablesShowHierarchy)
+{
+    P::pIsHierarchical = false;
+    P::pDisplayMode = 1;
+    open();
+    for (int mode : { 0, 2, 0, 1 }) {
+        QTest::mouseClick(window->DisplayRadioButton[mode], Qt::LeftButton, {}, kOnIndicator);
+        EXPECT_EQ(window->CheckBox2->isEnabled(), mode != 0) << mode;
+        EXPECT_FALSE(window->CheckBox2->isChecked());
+    }
+}
+
+TEST_F(PrefsWindowTest, CancelEscapeAndTheCloseBoxChangeNothingButThePosition)
+{
+    const std::function<void(prefsWindow*)> ways[] = {
+        [](prefsWindow* w) { QTest::mouseClick(w->PushButton2, Qt::LeftButton); },
+        [](prefsWindow* w) { QTest::keyClick(w, Qt::Key_Escape); },
+        [](prefsWindow* w) { w->close(); },
+    };
+    for (const auto& way : ways) {
+        P::pShowIcon = true;
+        P::pDisplayMode = 1;
+        P::pPanelFontSize = 1;
+        P::pPrefsWinLeft = 30;
+        P::pPrefsWinTop = 50;
+        App::instance().curentAppNativePath.clear();
+        open();
+        window->CheckBox3->setChecked(false);
+        window->DisplayRadioButton[2]->setChecked(true);
+        window->PopupSize->setCurrentIndex(0);
+        window->move(window->pos() + QPoint(15, 25));
+        way(window);
+        QTRY_VERIFY(window.isNull());
+        EXPECT_TRUE(P::pShowIcon);
+        EXPECT_EQ(P::pDisplayMode, 1);
+        EXPECT_EQ(P::pPanelFontSize, 1);
+        EXPECT_EQ(P::pPrefsWinLeft, 45);
+        EXPECT_EQ(P::pPrefsWinTop, 75);
+        EXPECT_FALSE(App::instance().IsShowPrefsWindow);
+        EXPECT_FALSE(App::instance().IsShowSetting);
+        EXPECT_FALSE(QFileInfo::exists(prefsFile())) << "nothing is written";
+
+        open();
+        EXPECT_TRUE(window->CheckBox3->isChecked()) << "a new window shows the variables";
+        EXPECT_TRUE(window->DisplayRadioButton[1]->isChecked());
+        closeByCloseBox();
+    }
+}
+
+TEST_F(PrefsWindowTest, RegisteredFolderSurvivesCancel)
+{
+    P::pDisplayMode = 0;
+    open();
+    EXPECT_EQ(window->Label3->text(), "Unregistered");
+    EXPECT_TRUE(window->Canvas1->pixmap().isNull());
+    whenModal<QFileDialog>([this](QFileDialog* chooser) {
+        EXPECT_EQ(chooser->windowTitle(), "Register");
+        EXPECT_EQ(chooser->labelText(QFileDialog::Accept), "Register");
+        chooser->setDirectory(folderPath());
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    QTest::mouseClick(window->PushButton3, Qt::LeftButton);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->Label3->text(), "My Scripts");
+    EXPECT_FALSE(window->Canvas1->pixmap().isNull());
+    EXPECT_EQ(AliasConvert::toFolderitem(P::pRegisteredFolderAliasString).NativePath(), folderPath());
+    EXPECT_TRUE(window->DisplayRadioButton[0]->isChecked()) << "the display mode is not changed";
+
+    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+    EXPECT_EQ(AliasConvert::toFolderitem(P::pRegisteredFolderAliasString).NativePath(), folderPath());
+    EXPECT_EQ(P::pDisplayMode, 0);
+
+    open();
+    EXPECT_EQ(window->Label3->text(), "My Scripts");
+    whenModal<QFileDialog>([this](QFileDialog* chooser) {
+        EXPECT_EQ(QDir(chooser->directory()).absolutePath(), folderPath())
+            << "opens at the registered folder";
+        chooser->reject();
+    });
+    const QByteArray before = P::pRegisteredFolderAliasString;
+    window->PushButton3_Action();
+    EXPECT_EQ(P::pRegisteredFolderAliasString, before) << "cancelling the chooser changes nothing";
+    EXPECT_EQ(window->Label3->text(), "My Scripts");
+}
+
+TEST_F(PrefsWindowTest, UnusableRegisteredFolderShowsUnregisteredAndIsKept)
+{
+    const QString link = supportDir.filePath("link to scripts");
+    ASSERT_TRUE(QFile::link(folderPath(), link));
+    const QByteArray gone = AliasConvert::toAliasString(FolderItem(supportDir.filePath("gone")));
+    struct Case {
+        QByteArray alias;
+        QStringList revealed;
+    };
+    const Case cases[] = {
+        { QByteArray("not an alias record"), {} },
+        { gone, {} },
+        // An alias file is not shown, yet the double-click works from the variable and reveals it.
+        { AliasConvert::toAliasString(FolderItem(link)), { link } },
+    };
+    for (const Case& c : cases) {
+        auto& workspace = static_cast<FakeWorkspace&>(Platform::workspace());
+        workspace.revealed.clear();
+        P::pRegisteredFolderAliasString = c.alias;
+        open();
+        EXPECT_EQ(window->Label3->text(), "Unregistered");
+        EXPECT_TRUE(window->Canvas1->pixmap().isNull());
+        QTest::mouseDClick(window->Canvas1, Qt::LeftButton);
+        EXPECT_EQ(workspace.revealed, c.revealed);
+        closeByCloseBox();
+        EXPECT_EQ(P::pRegisteredFolderAliasString, c.alias);
+    }
+}
+
+TEST_F(PrefsWindowTest, DoubleClickOnTheIconRevealsTheRegisteredFolder)
+{
+    P::pRegisteredFolderAliasString = AliasConvert::toAliasString(FolderItem(folderPath()));
+    open();
+    EXPECT_EQ(window->Label3->text(), "My Scripts");
+    EXPECT_FALSE(window->Canvas1->pixmap().isNull());
+    QTest::mouseDClick(window->Canvas1, Qt::LeftButton);
+    EXPECT_EQ(static_cast<FakeWorkspace&>(Platform::workspace()).revealed, QStringList { folderPath() });
+}
+
+TEST_F(PrefsWindowTest, OutOfRangeValuesAreShownClampedAndKept)
+{
+    P::pDisplayMode = 7;
+    P::pPanelFontSize = -5;
+    open();
+    EXPECT_TRUE(window->DisplayRadioButton[2]->isChecked());
+    EXPECT_EQ(window->PopupSize->currentIndex(), 0);
+    closeByCloseBox();
+    EXPECT_EQ(P::pDisplayMode, 7);
+    EXPECT_EQ(P::pPanelFontSize, -5);
+
+    P::pDisplayMode = -3;
+    P::pPanelFontSize = 40;
+    open();
+    EXPECT_TRUE(window->DisplayRadioButton[0]->isChecked());
+    EXPECT_EQ(window->PopupSize->currentIndex(), 4);
+    closeByCloseBox();
+}
+
+TEST_F(PrefsWindowTest, OpensAfterADamagedSettingsFile)
+{
+    for (const QByteArray& text :
+         { QByteArray("{\"DisplayMode\": \"x\", \"RegisteredFolder\": 4, \"ExpandFolders\": 9}"),
+           QByteArray("[true]"), QByteArray("\x00\xff{", 3) }) {
+        resetVariables();
+        writePrefsFile(text);
+        P::Raed();
+        open();
+        EXPECT_EQ(window->Label3->text(), "Unregistered");
+        closeByCloseBox();
+        EXPECT_EQ(readPrefsFile(), text);
+    }
+}
+
+TEST_F(PrefsWindowTest, RunsModallyAndTheAccessorMakesOneWindow)
+{
+    prefsWindow* first = prefsWindow::instance();
+    EXPECT_EQ(prefsWindow::instance(), first);
+    window = first;
+    whenModal<prefsWindow>([](prefsWindow* w) {
+        w->CheckBox8->setChecked(true);
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    first->exec();
+    QTRY_VERIFY(window.isNull());
+    EXPECT_TRUE(P::pIsSetFinderLabelColor) << "Return is Save";
+    window = prefsWindow::instance();
+    EXPECT_FALSE(window.isNull()) << "a fresh window after the close";
+}
+
+} // namespace

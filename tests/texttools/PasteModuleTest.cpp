@@ -1,0 +1,185 @@
+#include "texttools/PasteModule.h"
+
+#include "ModalAnswerer.h"
+#include "app/App.h"
+#include "support/FakeDesktop.h"
+#include "support/FakePlatform.h"
+#include "texttools/SuperTextArea.h"
+#include "texttools/TextSearchWindow.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kIllustrator = QStringLiteral("/Applications/Adobe Illustrator 2025.app");
+
+QString u(std::u32string_view codePoints)
+{
+    return QString::fromUcs4(codePoints.data(), qsizetype(codePoints.size()));
+}
+
+class PastePlainText : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kelbotest::installFakePlatform();
+        saved = PasteModule::illustrator();
+        auto& calls = PasteModule::illustrator();
+        calls.IsSetCursorAI = [this](const QString& path) {
+            asked << path;
+            return textSelected;
+        };
+        calls.SetTextToAI
+            = [this](const QString& path, const QString& text) { inserted << path + "|" + text; };
+        calls.activateAiApp = [this](const QString& path) { activated << path; };
+        App::instance().curentAppNativePath = kIllustrator;
+    }
+    void TearDown() override
+    {
+        if (QPointer<QWidget> window = QApplication::activeModalWidget())
+            window->close();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<TextSearchWindow*>(w))
+                window->close();
+        }
+        PasteModule::illustrator() = saved;
+        App::instance().curentAppNativePath.clear();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void paste(const QString& clipboard, const QString& answer = QString())
+    {
+        QGuiApplication::clipboard()->setText(clipboard);
+        kelbotest::ModalAnswerer answerer { answer };
+        PasteModule::RunPaste();
+        dialogs = answerer.shown;
+        dialogText = answerer.text;
+        dialogInfo = answerer.informativeText;
+        dialogButtons = answerer.captions;
+        dialogIcon = answerer.icon;
+    }
+    QStringList insertedTexts() const { return inserted; }
+    QString insertedText(const QString& text) const { return kIllustrator + "|" + text; }
+    int appActivations() const
+    {
+        return static_cast<kelbotest::FakeDesktop&>(Platform::desktop()).activations;
+    }
+    TextSearchWindow* openWindow() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<TextSearchWindow*>(w); window && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    PasteModule::IllustratorCalls saved;
+    bool textSelected = true;
+    QStringList asked, inserted, activated;
+    int dialogs = 0;
+    QString dialogText, dialogInfo;
+    QStringList dialogButtons;
+    QMessageBox::Icon dialogIcon = QMessageBox::NoIcon;
+};
+
+} // namespace
+
+TEST_F(PastePlainText, ComposedTextIsInsertedWithoutDialog)
+{
+    struct {
+        std::u32string_view clipboard, inserted;
+    } cases[] = {
+        { U"e\u0301", U"\u00E9" },
+        { U"\u304B\u3099", U"\u304C" },
+        { U"\u2126 \u212B", U"\u2126 \u212B" },
+        { U"plain words", U"plain words" },
+    };
+    for (const auto& c : cases) {
+        inserted.clear();
+        paste(u(c.clipboard));
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(insertedTexts(), QStringList { insertedText(u(c.inserted)) });
+    }
+    EXPECT_EQ(asked.value(0), kIllustrator);
+}
+
+TEST_F(PastePlainText, LineEndsBecomeCarriageReturns)
+{
+    paste("a\r\nb\nc\rd");
+    EXPECT_EQ(insertedTexts(), QStringList { insertedText("a\rb\rc\rd") });
+}
+
+TEST_F(PastePlainText, NothingHappensWithoutTextSelectionOrClipboardText)
+{
+    textSelected = false;
+    paste(u(U"a\u0340"));
+    EXPECT_EQ(asked, QStringList { kIllustrator });
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(inserted.isEmpty());
+
+    textSelected = true;
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(picture);
+    kelbotest::ModalAnswerer answerer { QString() };
+    PasteModule::RunPaste();
+    EXPECT_EQ(answerer.shown, 0);
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_TRUE(activated.isEmpty());
+}
+
+TEST_F(PastePlainText, UncomposableMarkAsksAndPasteInsertsIt)
+{
+    paste(u(U"\u3042\u3099\n"), "Paste");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogIcon, QMessageBox::Warning);
+    EXPECT_EQ(dialogText, "You are about to paste a uncomposable combining character");
+    EXPECT_EQ(dialogInfo, "Illustrator.app which supported a combining character is after CC 2014.");
+    EXPECT_TRUE(dialogButtons.contains("Confirm"));
+    EXPECT_TRUE(dialogButtons.contains("Paste"));
+    EXPECT_TRUE(dialogButtons.contains("Cancel"));
+    EXPECT_EQ(insertedTexts(), QStringList { insertedText(u(U"\u3042\u3099\r")) });
+    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_GE(appActivations(), 1);
+    EXPECT_EQ(openWindow(), nullptr);
+}
+
+TEST_F(PastePlainText, ExcludedMarkKeptByTheSafeCompositionAsks)
+{
+    paste(u(U"a\u0340"), "Paste");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(insertedTexts(), QStringList { insertedText(u(U"a\u0340")) });
+}
+
+TEST_F(PastePlainText, CancelBringsIllustratorBackAndInsertsNothing)
+{
+    paste(u(U"\u3042\u3099"), "Cancel");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_EQ(activated, QStringList { kIllustrator });
+    EXPECT_EQ(openWindow(), nullptr);
+}
+
+TEST_F(PastePlainText, ConfirmOpensTheCombiningCharacterWindowWithTheText)
+{
+    paste(u(U"\u3042\u3099\r\ne\u0301"), "Confirm");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_TRUE(activated.isEmpty());
+    TextSearchWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->TextArea1()->allText(), u(U"\u3042\u3099\n\u00E9"));
+
+    // A second Confirm reuses the window, replacing its text and keeping its size.
+    window->PopupMenu1()->setCurrentText("36");
+    paste(u(U"o\u0302\u0323\u20DD"), "Confirm");
+    EXPECT_EQ(openWindow(), window);
+    EXPECT_EQ(window->TextArea1()->allText(), u(U"\u1ED9\u20DD"));
+    EXPECT_EQ(window->TextArea1()->myTextSize(), 36);
+}
