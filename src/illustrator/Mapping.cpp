@@ -177,8 +177,7 @@ QString Map2Chr(const QString& mapName)
 
 bool IsJISKeyboard()
 {
-    // TODO(pending): the KeyboardInput port's label of a key code (branch plat).
-    return false;
+    return Platform::keyboardInput().isJISKeyboard();
 }
 
 std::optional<KeyCodes> HotkeyCodes(const QString& mapName)

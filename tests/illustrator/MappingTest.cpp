@@ -1,11 +1,15 @@
 #include "illustrator/Mapping.h"
 
+#include "LinkFixture.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Mapping, Chr2MapKnowsFixedCharactersIgnoringCase)
+using MappingTest = linktest::LinkFixture;
+
+TEST_F(MappingTest, Chr2MapKnowsFixedCharactersIgnoringCase)
 {
     const QList<QPair<QString, QString>> cases = {
         { "V", "map_V" },
@@ -35,7 +39,7 @@ TEST(Mapping, Chr2MapKnowsFixedCharactersIgnoringCase)
         EXPECT_EQ(Mapping::Chr2Map(character), mapName) << qPrintable(character);
 }
 
-TEST(Mapping, Map2ChrGivesDisplayCharacters)
+TEST_F(MappingTest, Map2ChrGivesDisplayCharacters)
 {
     const QList<QPair<QString, QString>> cases = {
         { "map_a", "A" },
@@ -53,7 +57,7 @@ TEST(Mapping, Map2ChrGivesDisplayCharacters)
         EXPECT_EQ(Mapping::Map2Chr(mapName), character) << qPrintable(mapName);
 }
 
-TEST(Mapping, Chr2MapInvertsMap2ChrOnFixedKeys)
+TEST_F(MappingTest, Chr2MapInvertsMap2ChrOnFixedKeys)
 {
     const QStringList names = { "map_0",
                                 "map_5",
@@ -93,7 +97,7 @@ TEST(Mapping, Chr2MapInvertsMap2ChrOnFixedKeys)
     }
 }
 
-TEST(Mapping, HotkeyCodeTable)
+TEST_F(MappingTest, HotkeyCodeTable)
 {
     struct Case {
         QString mapName;
@@ -134,7 +138,7 @@ TEST(Mapping, HotkeyCodeTable)
         EXPECT_FALSE(Mapping::HotkeyCodes(unknown).has_value()) << qPrintable(unknown);
 }
 
-TEST(Mapping, HotkeyStrings)
+TEST_F(MappingTest, HotkeyStrings)
 {
     struct Case {
         QString hotkey;
@@ -167,6 +171,25 @@ TEST(Mapping, HotkeyStrings)
         EXPECT_EQ(Mapping::ModifierMask(c.hotkey), c.mask) << qPrintable(c.hotkey);
         EXPECT_EQ(Mapping::HotkeyDisplayText(c.hotkey), c.display) << qPrintable(c.hotkey);
     }
+}
+
+TEST_F(MappingTest, LayoutDependentKeysFollowTheKeyboardAtEachCall)
+{
+    const QStringList names = { "map_LeftBracket", "map_RightBracket", "map_Backslash", "map_Quote" };
+    keyboard->jis = true;
+    EXPECT_TRUE(Mapping::IsJISKeyboard());
+    QStringList shown;
+    for (const QString& name : names)
+        shown << Mapping::Map2Chr(name);
+    EXPECT_EQ(shown, (QStringList { "@", "[", "]", ":" }));
+
+    keyboard->jis = false;
+    EXPECT_FALSE(Mapping::IsJISKeyboard());
+    shown.clear();
+    for (const QString& name : names)
+        shown << Mapping::Map2Chr(name);
+    EXPECT_EQ(shown, (QStringList { "[", "]", "\\", "'" }));
+    EXPECT_EQ(Mapping::Map2Chr("MAP_QUOTE"), "'");
 }
 
 } // namespace
