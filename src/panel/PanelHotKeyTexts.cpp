@@ -39,6 +39,14 @@ bool ensureLines()
     return !ShortcutPrefs::pArrRegist.isEmpty();
 }
 
+QString textOf(const Line& line, bool keyEquivalent)
+{
+    const QString display = Mapping::HotkeyDisplayText(line.hotkey);
+    if (display.isEmpty() || !keyEquivalent)
+        return display;
+    return keyEquivalentText(display);
+}
+
 QString wordOf(QChar c)
 {
     switch (c.unicode()) {
@@ -102,12 +110,44 @@ QString getHotKeyString(const QString& path, bool keyEquivalent)
     if (!ensureLines())
         return {};
     const std::optional<Line> line = lineOf(path);
-    if (!line)
-        return {};
-    const QString display = Mapping::HotkeyDisplayText(line->hotkey);
-    if (display.isEmpty() || !keyEquivalent)
-        return display;
-    return keyEquivalentText(display);
+    return line ? textOf(*line, keyEquivalent) : QString();
+}
+
+Index Index::load()
+{
+    Index index;
+    if (!ensureLines())
+        return index;
+    for (const QString& text : std::as_const(ShortcutPrefs::pArrRegist)) {
+        const std::optional<Line> line = parseLine(text);
+        if (!line || line->aliasString.isEmpty())
+            continue;
+        const FolderItem item = AliasConvert::toFolderitem(line->aliasString);
+        if (!item.Exists())
+            continue;
+        const QString key = item.NativePath().toCaseFolded();
+        if (!index.m_lines.contains(key))
+            index.m_lines.insert(key, *line);
+    }
+    return index;
+}
+
+const Line* Index::find(const QString& path) const
+{
+    const auto it = m_lines.constFind(path.toCaseFolded());
+    return it == m_lines.constEnd() ? nullptr : &it.value();
+}
+
+bool Index::IsActiveHotKey(const QString& path) const
+{
+    const Line* line = find(path);
+    return line && line->active;
+}
+
+QString Index::getHotKeyString(const QString& path, bool keyEquivalent) const
+{
+    const Line* line = find(path);
+    return line ? textOf(*line, keyEquivalent) : QString();
 }
 
 QString keyEquivalentText(const QString& displayText)

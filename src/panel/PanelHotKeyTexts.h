@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -17,6 +18,22 @@ struct Line {
     bool active = false;
 };
 std::optional<Line> parseLine(const QString& line);
+
+// The lines in memory keyed by the path each line's file resolves to now (first line per file wins): one
+// decode and resolve per line for a whole list build instead of one per line per row. Answers what
+// IsActiveHotKey and getHotKeyString answer, as long as the lines and the files stay as they were.
+class Index
+{
+public:
+    // Loads the lines by the rule of IsActiveHotKey (reading the file only when none is in memory).
+    static Index load();
+    bool IsActiveHotKey(const QString& path) const;
+    QString getHotKeyString(const QString& path, bool keyEquivalent) const;
+
+private:
+    const Line* find(const QString& path) const;
+    QHash<QString, Line> m_lines;
+};
 
 // Reads the file first, whatever is in memory; true when a line refers to the file (path, any case).
 bool IsRegisteredHotKeyFile(const QString& path);

@@ -7,19 +7,23 @@
 #include "common/Localized.h"
 #include "common/LocalizedMenu.h"
 #include "common/RegExMBSGeneral.h"
+#include "common/RegExPattern.h"
 #include "illustrator/Mapping.h"
 #include "illustrator/ShortcutPrefs.h"
 #include "illustrator/forIllustrator.h"
 #include "look/RowPictures.h"
 #include "panel/PanelHotKeyTexts.h"
+#include "platform/AliasRecords.h"
 #include "platform/Appearance.h"
 #include "platform/FinderInfo.h"
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -53,9 +57,11 @@ QString extensionOf(const QString& name)
 
 QString shownName(const QString& name)
 {
-    if (Preferences::pShowNameExt)
+    if (Preferences::pShowNameExt || name.isEmpty())
         return name;
-    return RegExMBSGeneral::RegExMBS_ReplaceAll(name, QStringLiteral("\\.\\w+$"), QString(), false);
+    // The shared engine's compile options, compiled once: a list build asks this for every row.
+    static const QRegularExpression extension = RegExPattern::compile(QStringLiteral("\\.\\w+$"), false);
+    return QString(name).remove(extension);
 }
 
 bool isDark()
@@ -144,7 +150,8 @@ void PanelScriptList::addWarningRow(const QString& message)
 void PanelScriptList::setScriptAI(const FolderItem& app)
 {
     Depth depth(m_depth);
-    m_resolved.clear();
+    clearCaches();
+    ArrayEx::RemoveDuplicate(Preferences::pArrExpandIArias);
 
     Listbox1.DeleteAllRows();
     Listbox1.setHierarchical(Preferences::pIsHierarchical);
@@ -212,71 +219,112 @@ void PanelScriptList::setScriptAI(const FolderItem& app)
         Listbox1.setListIndex(int(Preferences::pPanelListIndex));
 }
 
-FolderItem PanelScriptList::resolveCached(const QByteArray& alias)
+bool PanelScriptList::isRemembered(const QString& path)
 {
-    if (m_depth == 0)
-        return AliasConvert::toFolderitem(alias);
-    auto it = m_resolved.constFind(alias);
-    if (it == m_resolved.constEnd())
-        it = m_resolved.insert(alias, AliasConvert::toFolderitem(alias).NativePath());
-    return it->isEmpty() ? FolderItem() : FolderItem(*it);
+    const QList<QByteArray>& memory = Preferences::pArrExpandIArias;
+    if (m_depth == 0) {
+        for (const QByteArray& alias : memory) {
+            const FolderItem item = AliasConvert::toFolderitem(alias);
+            if (item.Exists() && samePath(item.NativePath(), path))
+                return true;
+        }
+        return false;
+    }
+    // Within one operation each remembered alias is resolved once, when first seen; the memory only grows
+    // meanwhile. Alias records only resolve to items that exist.
+    for (; m_rememberedSeen < memory.size(); ++m_rememberedSeen) {
+        const QString resolved = AliasConvert::toFolderitem(memory.at(m_rememberedSeen)).NativePath();
+        if (!resolved.isEmpty())
+            m_remembered.insert(resolved.toCaseFolded());
+    }
+    return m_remembered.contains(path.toCaseFolded());
 }
 
-bool PanelScriptList::isRemembered(const QByteArray& alias, const QString& path)
+const PanelHotKeyTexts::Index& PanelScriptList::hotkeys()
 {
-    const FolderItem item = resolveCached(alias);
-    return item.Exists() && samePath(item.NativePath(), path);
+    if (!m_hotkeys)
+        m_hotkeys = PanelHotKeyTexts::Index::load();
+    return *m_hotkeys;
+}
+
+void PanelScriptList::clearCaches()
+{
+    m_remembered.clear();
+    m_rememberedSeen = 0;
+    m_hotkeys.reset();
+    m_pictures.reset();
+}
+
+const PanelScriptList::Pictures& PanelScriptList::pictures()
+{
+    if (!m_pictures) {
+        const bool dark = isDark();
+        const int size = int(Preferences::pPanelFontSize);
+        m_pictures = Pictures { RowPictures::folder(size, dark), RowPictures::scriptFile(size, dark) };
+    }
+    return *m_pictures;
 }
 
 void PanelScriptList::openFolder(const FolderItem& folder)
 {
     Depth depth(m_depth);
-    Preferences::pArrExpandIArias.append(AliasConvert::toAliasString(folder));
-    ArrayEx::RemoveDuplicate(Preferences::pArrExpandIArias);
+    // The memory holds no duplicate (a rebuild cleans it once), so appending what is new keeps it so.
+    const QByteArray folderAlias = AliasConvert::toAliasString(folder);
+    if (!Preferences::pArrExpandIArias.contains(folderAlias))
+        Preferences::pArrExpandIArias.append(folderAlias);
 
-    const bool dark = isDark();
-    const int size = int(Preferences::pPanelFontSize);
-    const QIcon folderPicture = RowPictures::folder(size, dark);
-    const QIcon scriptPicture = RowPictures::scriptFile(size, dark);
+    const QIcon folderPicture = pictures().folder;
+    const QIcon scriptPicture = pictures().scriptFile;
 
-    // One listing each way; the entries line up by index.
-    const QList<FolderItem> plain = folder.Children(false);
-    const QList<FolderItem> resolved = folder.Children(true);
+    // One listing; the directory entries already tell links and folders apart.
+    const bool folderInTrash = General::IsInTrash(folder);
+    const QFileInfoList entries
+        = QDir(folder.NativePath())
+              .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QList<FolderItem> children;
-    children.reserve(resolved.size());
-    for (qsizetype i = 0; i < resolved.size() && i < plain.size(); ++i) {
-        if (plain.at(i).Alias() && resolved.at(i).IsFolder())
+    children.reserve(entries.size());
+    QSet<QString> folders;
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')))
             continue;
-        children.append(resolved.at(i));
+        if (!entry.isSymLink()) {
+            children.append(FolderItem(entry.filePath()));
+            if (entry.isDir())
+                folders.insert(children.last().NativePath());
+            continue;
+        }
+        // Links to files list their target; links to folders and dead links are left out.
+        const QString target = entry.canonicalFilePath();
+        if (!target.isEmpty() && !QFileInfo(target).isDir() && !General::IsInTrash(FolderItem(target)))
+            children.append(FolderItem(target));
     }
     ArrayEx::Ascending(children);
 
     for (const FolderItem& child : std::as_const(children)) {
-        if (child.isNull() || child.Alias() || General::IsInTrash(child) || !child.Visible()
-            || child.Name().startsWith(QLatin1Char('.')))
+        const QString name = child.Name();
+        if (folderInTrash || name.startsWith(QLatin1Char('.')) || !child.Visible())
             continue;
         const QString path = child.NativePath();
+        // The record is made only for an item that exists, so no separate test of existence.
+        const QByteArray alias = Platform::aliasRecords().create(path);
+        if (alias.isEmpty())
+            continue;
 
-        if (child.IsFolder() && !IsPackage(child)) {
+        if (folders.contains(path) && !IsPackage(child)) {
             if (Preferences::pDisplayMode == 2 && samePath(path, RegisteredFolder.NativePath()))
                 continue;
-            const int row = Listbox1.AddFolder(child.Name());
-            const QByteArray alias = AliasConvert::toAliasString(child);
+            const int row = Listbox1.AddFolder(name);
             Listbox1.setCellTag(row, 0, alias);
             Listbox1.setCellTag(row, 1, labelOf(child));
             Listbox1.setCell(row, 2, PanelRowKind::Folder);
             if (Preferences::pShowIcon)
                 Listbox1.setRowPicture(row, folderPicture);
-            if (Listbox1.Hierarchical()) {
-                // The memory grows while nested folders open; read its length anew at every step.
-                for (qsizetype i = 0; i < Preferences::pArrExpandIArias.size(); ++i)
-                    if (isRemembered(Preferences::pArrExpandIArias.at(i), path))
-                        Listbox1.setExpanded(row, true);
-            }
+            if (Listbox1.Hierarchical() && isRemembered(path))
+                Listbox1.setExpanded(row, true);
             continue;
         }
 
-        const QString ext = extensionOf(child.Name());
+        const QString ext = extensionOf(name);
         QString kind;
         if (isJavaScriptExtension(ext))
             kind = PanelRowKind::JavaScript;
@@ -285,12 +333,13 @@ void PanelScriptList::openFolder(const FolderItem& folder)
         else
             continue;
 
-        const int row = Listbox1.AddRow(shownName(child.Name()));
-        Listbox1.setCellTag(row, 0, AliasConvert::toAliasString(child));
+        const int row = Listbox1.AddRow(shownName(name));
+        Listbox1.setCellTag(row, 0, alias);
         if (Preferences::pShowIcon)
             Listbox1.setRowPicture(row, scriptPicture);
-        Listbox1.setCell(row, 1, PanelHotKeyTexts::getHotKeyString(path, false));
-        Listbox1.setCellTag(row, 2, PanelHotKeyTexts::IsActiveHotKey(path));
+        const PanelHotKeyTexts::Index& keys = hotkeys();
+        Listbox1.setCell(row, 1, keys.getHotKeyString(path, false));
+        Listbox1.setCellTag(row, 2, keys.IsActiveHotKey(path));
         Listbox1.setCellTag(row, 1, labelOf(child));
         Listbox1.setCell(row, 2, kind);
     }
@@ -305,7 +354,7 @@ void PanelScriptList::Listbox1_ExpandRow(int row)
 {
     Depth depth(m_depth);
     if (m_depth == 1)
-        m_resolved.clear();
+        clearCaches();
     const FolderItem folder = AliasConvert::toFolderitem(Listbox1.CellTag(row, 0).toByteArray());
     if (folder.Exists() && Listbox1.row(row).isKind(PanelRowKind::Folder))
         openFolder(folder);
@@ -325,6 +374,9 @@ void PanelScriptList::Listbox1_CollapseRow(int row)
             if (item.Exists() && samePath(item.NativePath(), folder.NativePath()))
                 memory.removeAt(i);
         }
+        // Removal shifts the memory under the paths seen so far.
+        m_remembered.clear();
+        m_rememberedSeen = 0;
     }
     SetScrollMax();
     if (scheduleColumnWidth)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/FolderItem.h"
+#include "panel/PanelHotKeyTexts.h"
 #include "panel/PanelList.h"
 
 #include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QSet>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -117,10 +119,23 @@ signals:
 private:
     void fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder, bool withKeys, int depth,
                         QSet<QString>& visited) const;
-    FolderItem resolveCached(const QByteArray& alias);
-    bool isRemembered(const QByteArray& alias, const QString& path);
+    // Whether the expanded-folder memory names that folder.
+    bool isRemembered(const QString& path);
+    // The shortcut lines for the rows of one rebuild or expansion, loaded at the first script row.
+    const PanelHotKeyTexts::Index& hotkeys();
+    // Forgets what one rebuild or expansion looked up.
+    void clearCaches();
 
-    // Resolved alias strings of the expanded-folder memory during one rebuild or expansion.
-    QHash<QByteArray, QString> m_resolved;
+    struct Pictures {
+        QIcon folder, scriptFile;
+    };
+    const Pictures& pictures();
+
+    // During one rebuild or expansion: the case-folded paths of the expanded-folder memory's first
+    // m_rememberedSeen entries, the shortcut lines and the row pictures.
+    QSet<QString> m_remembered;
+    qsizetype m_rememberedSeen = 0;
+    std::optional<PanelHotKeyTexts::Index> m_hotkeys;
+    std::optional<Pictures> m_pictures;
     int m_depth = 0;
 };

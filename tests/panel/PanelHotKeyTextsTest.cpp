@@ -40,6 +40,15 @@ TEST_F(PanelFixture, TheFirstUsableLineOfAFileDecides)
     // Paths that differ in letter case only match.
     EXPECT_EQ(PanelHotKeyTexts::getHotKeyString(other.toUpper(), false), "\u2318O");
     EXPECT_TRUE(PanelHotKeyTexts::IsActiveHotKey(other.toUpper()));
+
+    // The index a list build uses answers the same for every path.
+    const PanelHotKeyTexts::Index index = PanelHotKeyTexts::Index::load();
+    for (const QString& path : { a, other, other.toUpper(), scripts("none.jsx"), QString() }) {
+        for (const bool menu : { false, true })
+            EXPECT_EQ(index.getHotKeyString(path, menu), PanelHotKeyTexts::getHotKeyString(path, menu))
+                << path.toStdString();
+        EXPECT_EQ(index.IsActiveHotKey(path), PanelHotKeyTexts::IsActiveHotKey(path)) << path.toStdString();
+    }
 }
 
 TEST_F(PanelFixture, LookupsAndTheFileOnDisk)

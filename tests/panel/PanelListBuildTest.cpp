@@ -1,6 +1,8 @@
 #include "PanelFixture.h"
 #include "common/Localized.h"
+#include "common/MsgBox.h"
 
+#include <QDir>
 #include <QFile>
 
 using Rows = QStringList;
@@ -21,6 +23,8 @@ TEST_F(PanelFixture, ListsAFolderInFinderOrderWithItsFilters)
     file(scripts("plain.scpt"), "not a compiled script");
     file(scripts("Talk.scpt"), "FasdUAS");
     file(scripts("js"));
+    // Hidden by the Finder without a leading dot.
+    finder().hidden << file(scripts("Hidden.jsx")) << folder(scripts("Hidden folder"));
 
     list.setScriptAI(app());
 
@@ -371,4 +375,22 @@ TEST_F(PanelFixture, ShortcutFileViewListsItsScriptsInFileOrder)
     EXPECT_TRUE(list.Listbox1.row(0).shortcutActive());
     EXPECT_FALSE(list.Listbox1.row(1).shortcutActive());
     EXPECT_FALSE(list.Listbox1.Hierarchical());
+}
+
+TEST_F(PanelFixture, ARebuildReadsTheShortcutFileAtMostOnce)
+{
+    for (const char* name : { "a.jsx", "b.jsx", "c.jsx" })
+        file(scripts(QString("F/") + name));
+    Preferences::pArrExpandIArias = { AliasConvert::toAliasString(FolderItem(scripts("F"))) };
+    // A shortcut file that cannot be read: every read attempt reports itself and leaves no line in memory.
+    folder(ShortcutPrefs::getShortcutSettingFile().NativePath());
+    QStringList reports;
+    const MsgBoxPresenter previous = setMsgBoxPresenter([&](const QString& text) { reports << text; });
+
+    list.setScriptAI(app());
+    setMsgBoxPresenter(previous);
+    QDir(ShortcutPrefs::getShortcutSettingFile().NativePath()).removeRecursively();
+
+    EXPECT_EQ(rows(), (Rows { "F||fold", "  a||JS", "  b||JS", "  c||JS" }));
+    EXPECT_EQ(reports.size(), 1);
 }
