@@ -122,6 +122,7 @@ TEST(ModifierKeyClass, MasksNeedFlagAndDeviceBit)
 
 TEST(KeyCapture, KeyCodeMapAgreesWithTheHotkeyRegistration)
 {
+    kelbotest::installFakePlatform();
     int codes = 0;
     QSet<QString> names;
     for (int code = 0; code < 0x80; ++code) {

@@ -132,8 +132,8 @@ TEST_F(ShortcutWindowTest, LoadThenSaveKeepsTheFileByteForByte)
     for (const auto& r : std::as_const(hotkeys().registrations))
         registered << std::make_tuple(r.keyCode, r.modifiers, r.id);
     const QList<std::tuple<int, int, qint64>> expected = {
-        { 0x12, Hotkeys::cmdKey, 0 }, // main 1
-        { 0x53, Hotkeys::cmdKey, 400 }, // keypad 1
+        { 0x53, Hotkeys::cmdKey, 0 }, // digits register their keypad key first
+        { 0x12, Hotkeys::cmdKey, 400 }, // main 1
         { 0x09, Hotkeys::optionKey, 200 },
         { 0x67, Hotkeys::optionKey | Hotkeys::cmdKey, 300 },
     };
