@@ -45,21 +45,25 @@ FolderItem findInfoPlist(const FolderItem& bundle)
     return plist;
 }
 
+// The top dictionary of an Info.plist; none when the file cannot be read or is no property list.
+std::optional<QVariantMap> readInfoPlist(const FolderItem& plist)
+{
+    if (plist.isNull())
+        return std::nullopt;
+    QFile file(plist.NativePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return PropertyList::readDictionary(bytes);
+}
+
 // The text of one key; empty for a missing key and for a file that cannot be read or parsed.
 QString readInfoPlistKey(const FolderItem& plist, const QString& key)
 {
-    if (plist.isNull())
-        return {};
-    QFile file(plist.NativePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    const std::optional<QVariantMap> dict = PropertyList::readDictionary(bytes);
-    if (!dict)
-        return {};
-    return General::CFObjectMBStoString(dict->value(key));
+    const std::optional<QVariantMap> dict = readInfoPlist(plist);
+    return dict ? General::CFObjectMBStoString(dict->value(key)) : QString();
 }
 
 } // namespace
@@ -158,10 +162,12 @@ double CheckAIVersion(const FolderItem& bundle)
 
 QString CheckAIVersionFull(const FolderItem& bundle)
 {
-    const FolderItem plist = findInfoPlist(bundle);
-    if (plist.isNull())
+    // An Info.plist that cannot be read has no version at all, not an empty one.
+    const std::optional<QVariantMap> dict = readInfoPlist(findInfoPlist(bundle));
+    if (!dict)
         return {};
-    return GetBundleVersion(plist) + QLatin1Char('.') + GetBuildNumber(plist);
+    return General::CFObjectMBStoString(dict->value(kInfoPlistKeyVersion)) + QLatin1Char('.')
+        + General::CFObjectMBStoString(dict->value(kInfoPlistKeyBuild));
 }
 
 QString CheckAIBundleDisplayName(const FolderItem& bundle)

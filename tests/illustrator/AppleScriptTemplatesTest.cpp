@@ -1,5 +1,7 @@
 #include "illustrator/AppleScriptTemplates.h"
 
+#include "platform/linux/StandinAppleScript.h"
+
 #include <gtest/gtest.h>
 
 using namespace forIllustrator;
@@ -67,6 +69,50 @@ TEST(AppleScriptTemplates, SelectionAndInsertionTextsKeepTheirShape)
     EXPECT_TRUE(insertion.contains("\t\t\" with arguments {myText}\n\t\t\n\tend try\nend tell"));
     EXPECT_TRUE(insertion.endsWith("end tell"));
     EXPECT_FALSE(insertion.contains(QStringLiteral("XXX")));
+}
+
+} // namespace
+
+namespace {
+
+// The stand-in compiler reads quoted literals as AppleScript does, so a wrong escape shows here.
+TEST(AppleScriptTemplates, StandInCompilerReadsThePathsBack)
+{
+    const QStringList bundles = { kNastyBundle, QStringLiteral("/A/myFile XXX \\\\\"\".app"), "/plain.app" };
+    const QString script = QStringLiteral("/S/\"q\" \\ \\\" \u00FC myFile XXX.jsx");
+    for (const QString& bundle : bundles) {
+        const auto activate
+            = StandinAppleScript::compile(fillTemplate(kActivateTemplate, { { kPlaceholderApp, bundle } }));
+        ASSERT_TRUE(activate.has_value()) << qPrintable(bundle);
+        EXPECT_EQ(activate->kind, StandinAppleScript::Script::Kind::Activate);
+        EXPECT_EQ(activate->application, bundle);
+
+        const auto js = StandinAppleScript::compile(
+            fillTemplate(kJavaScriptTemplate, { { kPlaceholderApp, bundle }, { kPlaceholderFile, script } }));
+        ASSERT_TRUE(js.has_value()) << qPrintable(bundle);
+        EXPECT_EQ(js->kind, StandinAppleScript::Script::Kind::DoJavaScriptFile);
+        EXPECT_EQ(js->application, bundle);
+        EXPECT_EQ(js->file, script);
+
+        const auto selection = StandinAppleScript::compile(
+            fillTemplate(kSelectionTestTemplate, { { kPlaceholderApp, bundle } }));
+        ASSERT_TRUE(selection.has_value()) << qPrintable(bundle);
+        EXPECT_EQ(selection->kind, StandinAppleScript::Script::Kind::HasTextSelection);
+        EXPECT_EQ(selection->application, bundle);
+
+        const auto insertion
+            = StandinAppleScript::compile(fillTemplate(kInsertionTemplate, { { kPlaceholderApp, bundle } }));
+        ASSERT_TRUE(insertion.has_value()) << qPrintable(bundle);
+        EXPECT_EQ(insertion->kind, StandinAppleScript::Script::Kind::DoJavaScript);
+        EXPECT_EQ(insertion->application, bundle);
+        EXPECT_EQ(insertion->propertyName, kInsertTextProperty);
+        EXPECT_EQ(insertion->propertyValue, "ZZZ");
+        EXPECT_TRUE(insertion->javascript.contains("textObj.characterOffset-=2;"));
+    }
+    // Unescaped, the same path does not read back.
+    const QString raw = QString(kActivateTemplate).replace(kPlaceholderApp, kNastyBundle);
+    const auto broken = StandinAppleScript::compile(raw);
+    EXPECT_TRUE(!broken.has_value() || broken->application != kNastyBundle);
 }
 
 } // namespace

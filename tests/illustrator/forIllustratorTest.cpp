@@ -155,7 +155,7 @@ TEST_F(FindIllustrator, UnreadableOrMalformedInfoPlistAnswersNothing)
         writeFile("Bad.app/Contents/Info.plist", bytes);
         const FolderItem bundle(path("Bad.app"));
         EXPECT_EQ(CheckAIVersion(bundle), 0) << bytes.constData();
-        EXPECT_EQ(CheckAIVersionFull(bundle), ".") << bytes.constData();
+        EXPECT_EQ(CheckAIVersionFull(bundle), "") << bytes.constData();
         EXPECT_EQ(CheckAIBundleDisplayName(bundle), "") << bytes.constData();
     }
     // An Info.plist that is a folder cannot be read.
