@@ -14,6 +14,9 @@
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/prefsWindow.h"
+#include "shortcuts/ShortcutContainer.h"
+#include "shortcuts/ShortcutWindow.h"
+#include "shortcuts/myListBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -509,8 +512,7 @@ void PanelWindow::performMenuTag(int tag, const FolderItem& file, bool fromConte
         prefsWindow::instance()->exec();
         break;
     case 5:
-        General::SetFrontMyself();
-        // TODO(pending): the keyboard shortcut window (OpeningSelectRowFile = file, OpendSelectRow, exec).
+        openShortcutWindow(file, false);
         break;
     case 6:
         QCoreApplication::exit(0);
@@ -524,6 +526,22 @@ void PanelWindow::registerShortcut(const FolderItem& file)
 {
     if (!file.Exists())
         return;
+    openShortcutWindow(file, true);
+}
+
+void PanelWindow::openShortcutWindow(const FolderItem& file, bool addRow)
+{
     General::SetFrontMyself();
-    // TODO(pending): the keyboard shortcut window: append a row, addToRow(file, last), select it, exec.
+    QPointer<ShortcutWindow> window = ShortcutWindow::instance();
+    if (!window)
+        return;
+    if (addRow) {
+        myListBox* scripts = window->ShortcutContainer1()->Listbox1();
+        scripts->AddRow(QString());
+        window->ShortcutContainer1()->addToRow(file, scripts->RowCount() - 1);
+    }
+    window->OpeningSelectRowFile = file;
+    window->OpendSelectRow();
+    // Modal; the panel may be replaced meanwhile, so nothing of it is touched after this.
+    window->exec();
 }

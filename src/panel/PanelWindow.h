@@ -62,6 +62,10 @@ public:
     static bool IsActiveHotKey(const QString& path);
     static QString getHotKeyString(const QString& path, bool keyEquivalent);
 
+    // Brings Kelbo to the front and opens the shortcut window modally with the file's row selected, after
+    // appending a row for it when asked (registering a shortcut). Writes nothing itself.
+    static void openShortcutWindow(const FolderItem& file, bool addRow);
+
     // Event handlers the widgets forward.
     void Canvas1_DoubleClick();
     void Listbox1_ContextMenu(int y);
