@@ -107,7 +107,10 @@ void MakePanelWindow(const FolderItem& bundle)
     app.curentAppVersionFull = forIllustrator::CheckAIVersionFull(bundle);
 
     QString name = bundle.DisplayName();
-    if (name.compare(QLatin1String("Adobe Illustrator"), Qt::CaseInsensitive) == 0)
+    // The name may show its extension (a Finder set to show them all, or a file system without hidden
+    // extensions); the plain application name still says nothing of the version.
+    if (name.compare(QLatin1String("Adobe Illustrator"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Adobe Illustrator.app"), Qt::CaseInsensitive) == 0)
         name = forIllustrator::CheckAIBundleDisplayName(bundle);
     panel->LabelAdobeAppName->setText(AdobeAppShortName(name) + QStringLiteral(" (")
                                       + app.curentAppVersionFull + QLatin1Char(')'));

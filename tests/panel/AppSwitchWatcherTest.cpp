@@ -182,6 +182,12 @@ TEST_F(Watcher, OlderIllustratorAndTheDarkAppearanceChooseTheLabelColour)
     // A bundle called "Adobe Illustrator" takes its name from the Info.plist.
     EXPECT_EQ(label(), "Illustrator CC 2016 (20.0.0.570)");
     EXPECT_EQ(labelColour(), QColor(0xF2, 0xF2, 0xF2));
+    // The same when the name shows its extension.
+    const QString withExtension = bundle("Adobe Illustrator CC 2015", "Adobe Illustrator.app", "19.2.1", "33",
+                                         "Adobe Illustrator CC 2015");
+    workspace().launch("com.adobe.illustrator", withExtension);
+    workspace().activate(withExtension);
+    EXPECT_EQ(label(), "Illustrator CC 2015 (19.2.1.33)");
 
     static_cast<kelbotest::FakeAppearance&>(Platform::appearance()).dark = true;
     AppSwichedNotification::runAppSwiched();
