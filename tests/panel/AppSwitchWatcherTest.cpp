@@ -10,10 +10,14 @@
 #include "support/FakePlatform.h"
 #include "support/FakeWorkspace.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using kelbotest::FakeHotkeys;
@@ -201,4 +205,37 @@ TEST(AdobeAppShortName, RemovesTheFirstAdobeAndTheFirstApp)
               "Illustrator CC 2019");
     EXPECT_EQ(AppSwichedNotification::AdobeAppShortName("Illustrator"), "Illustrator");
     EXPECT_EQ(AppSwichedNotification::AdobeAppShortName("Adobe Adobe x.app.app"), "Adobe x.app");
+}
+
+TEST_F(Watcher, APanelReplacedWhileItsMenuIsOpenIsLeftAlone)
+{
+    workspace().launch("com.adobe.illustrator", release);
+    workspace().launch("com.adobe.illustratorBeta", beta);
+    workspace().activate(release);
+    const QPointer<PanelWindow> first = panel();
+    ASSERT_TRUE(first);
+
+    // While the menu is open the user switches Illustrators, then chooses "Hide Script Panel".
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        workspace().activate(beta);
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->data().toInt() == 7)
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            chose = true;
+        });
+    });
+    first->popupAdvanced(true);
+
+    EXPECT_TRUE(chose);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_FALSE(Preferences::pIsHidePanel);
+    EXPECT_EQ(label(), "Illustrator (Beta) (29.1.0.7)");
 }
