@@ -15,7 +15,8 @@ namespace fuzzports {
 // to disk, which would otherwise bound the runs per second.
 inline QString scratchFolder(const char* name)
 {
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const QString base
+        = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     const QString path = base + QStringLiteral("/kelbo-fuzz-%1-%2").arg(name).arg(::getpid());
     QDir().mkpath(path);
     static QString removeAtExit;

@@ -34,9 +34,10 @@ QString source(const Script& s)
     case Script::Kind::DoJavaScriptFile:
         return tell(s.application, "do javascript file " + quoted(s.file));
     case Script::Kind::HasTextSelection:
-        return tell(s.application,
-                    "if (exists document 1) then\nif (not (exists selection)) or class of selection is not text "
-                    "then\nreturn false\nelse\nreturn true\nend if\nelse\nreturn false\nend if");
+        return tell(
+            s.application,
+            "if (exists document 1) then\nif (not (exists selection)) or class of selection is not text "
+            "then\nreturn false\nelse\nreturn true\nend if\nelse\nreturn false\nend if");
     case Script::Kind::DoJavaScript:
         return "property " + s.propertyName + " : " + quoted(s.propertyValue) + "\n"
             + tell(s.application,

@@ -39,8 +39,9 @@ TEST_F(StandinFaultTest, AnIllustratorThatNeverAnswersTimesOut)
 
     // Still stuck: the next request (the selection test) times out as well and answers false.
     auto selection = host.compile(
-        tell(bundle, "if (exists document 1) then\nif (not (exists selection)) or class of selection is not "
-                     "text then\nreturn false\nelse\nreturn true\nend if\nelse\nreturn false\nend if"));
+        tell(bundle,
+             "if (exists document 1) then\nif (not (exists selection)) or class of selection is not "
+             "text then\nreturn false\nelse\nreturn true\nend if\nelse\nreturn false\nend if"));
     ASSERT_TRUE(selection);
     EXPECT_FALSE(selection->execute().booleanValue());
     EXPECT_TRUE(desktop->hasApplicationAt(bundle));

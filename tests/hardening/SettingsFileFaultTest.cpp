@@ -89,8 +89,8 @@ TEST_F(SettingsFileFaultTest, ASaveCutShortAnywhereKeepsThePreviousFileWhole)
 
     // The disk fills up at some point of writing the new text (root ignores permissions, so the limit
     // on file size stands for a full disk).
-    for (const qint64 limit : { qint64(0), qint64(1), qint64(4096), qint64(second.size() / 2),
-                                qint64(second.size() - 1) }) {
+    for (const qint64 limit :
+         { qint64(0), qint64(1), qint64(4096), qint64(second.size() / 2), qint64(second.size() - 1) }) {
         const int status = inChild([limit] {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit r {};
@@ -104,7 +104,8 @@ TEST_F(SettingsFileFaultTest, ASaveCutShortAnywhereKeepsThePreviousFileWhole)
         ASSERT_TRUE(WIFEXITED(status)) << limit;
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the store answers that the save failed; limit " << limit;
         EXPECT_EQ(readPrefsFile(), first) << "limit " << limit;
-        EXPECT_EQ(folderEntries(), QStringList { "Kelbo.pref" }) << "no temporary file is left; limit " << limit;
+        EXPECT_EQ(folderEntries(), QStringList { "Kelbo.pref" })
+            << "no temporary file is left; limit " << limit;
     }
     EXPECT_FALSE(aMessageWasShown());
 
