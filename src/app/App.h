@@ -22,4 +22,9 @@ public:
     bool IsShowPrefsWindow = false;
     bool IsShowShortcutWindow = false;
     bool IsShowSetting = false;
+
+    // The several-copies warning; scheduled by name from the Illustrator link.
+    Q_INVOKABLE void ShowAlertMultiBooted();
+    // Retitles the Dock menu's show/hide entry from the hidden-panel setting.
+    void setDockMenu();
 };

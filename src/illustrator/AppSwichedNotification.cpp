@@ -1,0 +1,11 @@
+#include "illustrator/AppSwichedNotification.h"
+
+namespace AppSwichedNotification {
+
+void MakePanelWindow(const FolderItem& bundle)
+{
+    Q_UNUSED(bundle);
+    // TODO(pending): the application-switch watcher, built with the script panel.
+}
+
+} // namespace AppSwichedNotification
