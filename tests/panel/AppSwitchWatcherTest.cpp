@@ -239,3 +239,22 @@ TEST_F(Watcher, APanelReplacedWhileItsMenuIsOpenIsLeftAlone)
     EXPECT_FALSE(Preferences::pIsHidePanel);
     EXPECT_EQ(label(), "Illustrator (Beta) (29.1.0.7)");
 }
+
+TEST_F(Watcher, TheShowHideHotkeyClosesAndBringsBackTheRealPanel)
+{
+    workspace().launch("com.adobe.illustrator", release);
+    workspace().activate(release);
+    ASSERT_TRUE(panel() && panel()->isVisible());
+
+    HotkeyNEW::run(HotkeyNEW::kHotkeyShowHidePanel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Preferences::pIsHidePanel);
+    EXPECT_TRUE(panel() == nullptr || !panel()->isVisible());
+
+    HotkeyNEW::run(HotkeyNEW::kHotkeyShowHidePanel);
+    EXPECT_FALSE(Preferences::pIsHidePanel);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(label(), "Illustrator 2025 (29.0.0.64)");
+    EXPECT_EQ(rowNames(), QStringList { "Adobe Illustrator 2025" });
+}
