@@ -502,8 +502,9 @@ void PanelScriptList::ExecuteScriptFile()
 
 // ---- Folder pop-up menus ----
 
-void PanelScriptList::fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder, bool withKeys,
-                                     int depth, QSet<QString>& visited) const
+void PanelScriptList::fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder,
+                                     const PanelHotKeyTexts::Index* keys, int depth,
+                                     QSet<QString>& visited) const
 {
     // A link may lead back to a folder already shown (an ancestor, say): each real folder is listed once.
     const QString real = QFileInfo(folder.NativePath()).canonicalFilePath();
@@ -526,7 +527,7 @@ void PanelScriptList::fillFolderMenu(FolderMenuEntry& parent, const FolderItem& 
         if (entry.IsFolder() && !IsPackage(entry)) {
             item->isFolder = true;
             item->text = entry.Name();
-            fillFolderMenu(*item, entry, false, depth + 1, visited);
+            fillFolderMenu(*item, entry, nullptr, depth + 1, visited);
             if (Preferences::pShowIcon)
                 item->picture = folderPicture;
             parent.children.push_back(std::move(item));
@@ -541,8 +542,8 @@ void PanelScriptList::fillFolderMenu(FolderMenuEntry& parent, const FolderItem& 
             continue;
         item->text = shownName(entry.Name());
         item->file = entry;
-        if (withKeys && Preferences::pShowHotkey)
-            item->keyEquivalent = PanelHotKeyTexts::getHotKeyString(entry.NativePath(), true);
+        if (keys)
+            item->keyEquivalent = keys->getHotKeyString(entry.NativePath(), true);
         if (Preferences::pShowIcon)
             item->picture = scriptPicture;
         parent.children.push_back(std::move(item));
@@ -554,7 +555,11 @@ std::unique_ptr<FolderMenuEntry> PanelScriptList::popupRowMenu(const FolderItem&
     auto root = std::make_unique<FolderMenuEntry>();
     root->isFolder = true;
     QSet<QString> visited;
-    fillFolderMenu(*root, folder, true, 0, visited);
+    // The shortcut lines are loaded once for the whole menu, and only when it shows shortcuts.
+    std::optional<PanelHotKeyTexts::Index> keys;
+    if (Preferences::pShowHotkey)
+        keys = PanelHotKeyTexts::Index::load();
+    fillFolderMenu(*root, folder, keys ? &*keys : nullptr, 0, visited);
     return root;
 }
 
@@ -564,7 +569,7 @@ std::unique_ptr<FolderMenuEntry> PanelScriptList::popupRowMakeSubMenu(const Fold
     entry->isFolder = true;
     entry->text = folder.Name();
     QSet<QString> visited;
-    fillFolderMenu(*entry, folder, false, 1, visited);
+    fillFolderMenu(*entry, folder, nullptr, 1, visited);
     return entry;
 }
 

@@ -117,8 +117,9 @@ signals:
     void columnsChanged();
 
 private:
-    void fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder, bool withKeys, int depth,
-                        QSet<QString>& visited) const;
+    // Root-level script entries get key-equivalent texts from keys when there are keys.
+    void fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder,
+                        const PanelHotKeyTexts::Index* keys, int depth, QSet<QString>& visited) const;
     // Whether the expanded-folder memory names that folder.
     bool isRemembered(const QString& path);
     // The shortcut lines for the rows of one rebuild or expansion, loaded at the first script row.
