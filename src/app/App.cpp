@@ -136,10 +136,6 @@ void App::openAfterSettings()
 
 void App::Event_Close()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
-    m_quitting = true;
     // Each step has its own guard: a watcher that fails to stop must not cost the user's settings.
     try {
         // TODO(pending): AppSwichedNotification::stop() once the application-switch watcher lands.

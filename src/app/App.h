@@ -86,6 +86,5 @@ private:
     void _ApplicationAddMenuHandlers();
 
     bool m_quitting = false;
-    bool m_closed = false;
     QPointer<QMessageBox> m_about;
 };
