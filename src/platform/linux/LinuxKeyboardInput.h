@@ -2,12 +2,26 @@
 
 #include "platform/KeyboardInput.h"
 
-class LinuxKeyboardInput : public KeyboardInput
+#include <QObject>
+#include <QSet>
+
+// Mac key codes from the event's scan code (evdev + 8 on X11 and Wayland), or from its Qt key when it
+// has none; modifiers by physical key: Command = Super, Option = Alt. It watches the modifier keys
+// pressed in this application to tell the left key from the right one.
+class LinuxKeyboardInput : public QObject, public KeyboardInput
 {
+    Q_OBJECT
 public:
-    bool isCommandKeyDown() const override
-    {
-        // TODO(pending): the platform issue reads the Super key's state from the X server.
-        return false;
-    }
+    LinuxKeyboardInput();
+
+    int macKeyCode(const QKeyEvent& event) const override;
+    quint64 macModifierFlags(const QKeyEvent& event) const override;
+    bool isJISKeyboard() const override;
+    bool isCommandKeyDown() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSet<int> m_heldModifiers; // Mac codes of the modifier keys held now
 };

@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxKeyboardInput.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/StandinDesktop.h"
 
 namespace LinuxPlatform {
 
@@ -19,9 +20,11 @@ void install()
     Platform::install(std::make_unique<LinuxFinderInfo>());
     Platform::install(std::make_unique<LinuxAliasRecords>());
     Platform::install(std::make_unique<LinuxKeyboardInput>());
-    Platform::install(std::make_unique<LinuxWorkspace>());
-    Platform::install(std::make_unique<LinuxScriptHost>());
-    Platform::install(std::make_unique<LinuxHotkeys>());
+    // One stand-in desktop serves the three ports that reach other applications.
+    auto desktop = std::make_shared<StandinDesktop>();
+    Platform::install(std::make_unique<LinuxWorkspace>(desktop));
+    Platform::install(std::make_unique<LinuxScriptHost>(desktop));
+    Platform::install(std::make_unique<LinuxHotkeys>(desktop));
 }
 
 } // namespace LinuxPlatform

@@ -1,0 +1,329 @@
+#include "platform/linux/StandinDesktop.h"
+
+#include "platform/linux/StandinProtocol.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+bool countsAsFront(const QWindow* w)
+{
+    if (!w)
+        return false;
+    switch (w->flags() & Qt::WindowType_Mask) {
+    case Qt::Tool:
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+RunningApp StandinDesktop::thisApplication()
+{
+    RunningApp self;
+    self.bundleId = QStringLiteral("com.velmora.Kelbo");
+    self.bundlePath = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../..");
+    self.executablePath = QCoreApplication::applicationFilePath();
+    self.pid = QCoreApplication::applicationPid();
+    return self;
+}
+
+StandinDesktop::StandinDesktop(QObject* parent)
+    : QObject(parent)
+{
+    const QString name = StandinProtocol::socketName();
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        // A socket file left by a crashed run is taken over; a live Kelbo's is not.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (!probe.waitForConnected(200)) {
+            QLocalServer::removeServer(name);
+            m_server->listen(name);
+        }
+    }
+    if (!m_server->isListening())
+        qWarning("Stand-in desktop: cannot listen on %s", qPrintable(name));
+    connect(m_server, &QLocalServer::newConnection, this, &StandinDesktop::onNewConnection);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::focusWindowChanged, this, &StandinDesktop::onFocusWindowChanged);
+}
+
+StandinDesktop::~StandinDesktop()
+{
+    for (const auto& c : std::as_const(m_conns))
+        if (c->socket)
+            c->socket->disconnect(this);
+}
+
+bool StandinDesktop::isListening() const
+{
+    return m_server->isListening();
+}
+
+QString StandinDesktop::serverName() const
+{
+    return m_server->serverName();
+}
+
+QList<RunningApp> StandinDesktop::applications() const
+{
+    QList<RunningApp> apps { thisApplication() };
+    for (const auto& c : m_conns)
+        if (c->joined)
+            apps << c->app;
+    return apps;
+}
+
+RunningApp StandinDesktop::front() const
+{
+    if (m_frontKind == FrontKind::Self)
+        return thisApplication();
+    if (const auto c = frontConn())
+        return c->app;
+    return {};
+}
+
+std::shared_ptr<StandinDesktop::Conn> StandinDesktop::frontConn() const
+{
+    return m_frontKind == FrontKind::Conn ? m_front.lock() : nullptr;
+}
+
+std::shared_ptr<StandinDesktop::Conn> StandinDesktop::findByPath(const QString& bundlePath) const
+{
+    const QString wanted = QDir::cleanPath(bundlePath);
+    for (const auto& c : m_conns)
+        if (c->joined && c->socket
+            && QDir::cleanPath(c->app.bundlePath).compare(wanted, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+bool StandinDesktop::hasApplicationAt(const QString& bundlePath) const
+{
+    return !bundlePath.isEmpty() && findByPath(bundlePath) != nullptr;
+}
+
+bool StandinDesktop::activateByBundleId(const QString& bundleId)
+{
+    for (const auto& c : std::as_const(m_conns)) {
+        if (c->joined && c->socket && c->app.bundleId == bundleId) {
+            QJsonObject m { { "type", "request" }, { "id", double(++m_nextId) }, { "op", "activate" } };
+            c->socket->write(StandinProtocol::encode(m));
+            c->socket->flush();
+            return true;
+        }
+    }
+    return false;
+}
+
+StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const QString& op,
+                                              const QJsonObject& values)
+{
+    const auto c = findByPath(bundlePath);
+    if (!c)
+        return { false, QStringLiteral("Application isn't running."), {} };
+    const qint64 id = ++m_nextId;
+    QJsonObject m = values;
+    m["type"] = "request";
+    m["id"] = double(id);
+    m["op"] = op;
+    QLocalSocket* s = c->socket;
+    s->write(StandinProtocol::encode(m));
+    s->flush();
+
+    Reply reply { false, QStringLiteral("AppleEvent timed out."), {} };
+    const QDeadlineTimer deadline(m_timeoutMs);
+    const bool wasWaiting = c->waiting;
+    c->waiting = true;
+    for (bool done = false; !done;) {
+        readInto(c);
+        for (qsizetype i = 0; i < c->pending.size(); ++i) {
+            const QJsonObject& r = c->pending.at(i);
+            if (r.value("type").toString() == "reply" && qint64(r.value("id").toDouble()) == id) {
+                reply = { r.value("ok").toBool(), r.value("error").toString(), r.value("result") };
+                c->pending.removeAt(i);
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            break;
+        if (!c->socket || c->socket->state() != QLocalSocket::ConnectedState) {
+            reply = { false, QStringLiteral("Connection is invalid."), {} };
+            break;
+        }
+        if (deadline.hasExpired())
+            break;
+        c->socket->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    c->waiting = wasWaiting;
+    if (!c->socket || c->socket->state() != QLocalSocket::ConnectedState)
+        QTimer::singleShot(0, this, [this, w = std::weak_ptr<Conn>(c)] {
+            if (const auto conn = w.lock())
+                dropConnection(conn);
+        });
+    if (!c->pending.isEmpty() && !c->draining)
+        QTimer::singleShot(0, this, [this, w = std::weak_ptr<Conn>(c)] {
+            if (const auto conn = w.lock())
+                drain(conn);
+        });
+    return reply;
+}
+
+void StandinDesktop::onNewConnection()
+{
+    while (QLocalSocket* s = m_server->nextPendingConnection()) {
+        auto c = std::make_shared<Conn>();
+        c->socket = s;
+        s->setParent(this);
+        m_conns << c;
+        const std::weak_ptr<Conn> w = c;
+        connect(s, &QLocalSocket::readyRead, this, [this, w] {
+            const auto conn = w.lock();
+            // While a request waits on this connection, its own loop reads.
+            if (conn && !conn->waiting) {
+                readInto(conn);
+                drain(conn);
+            }
+        });
+        // Queued: a connection must not vanish under a request that is waiting on it.
+        connect(
+            s, &QLocalSocket::disconnected, this,
+            [this, w] {
+                if (const auto conn = w.lock())
+                    dropConnection(conn);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void StandinDesktop::readInto(const std::shared_ptr<Conn>& c)
+{
+    if (!c->socket)
+        return;
+    c->buffer += c->socket->readAll();
+    StandinProtocol::takeMessages(c->buffer, [&](const QJsonObject& m) { c->pending << m; });
+}
+
+void StandinDesktop::drain(const std::shared_ptr<Conn>& c)
+{
+    if (c->draining)
+        return;
+    c->draining = true;
+    while (!c->pending.isEmpty())
+        handle(c, c->pending.takeFirst());
+    c->draining = false;
+}
+
+void StandinDesktop::handle(const std::shared_ptr<Conn>& c, const QJsonObject& m)
+{
+    const QString type = m.value("type").toString();
+    if (type == "hello") {
+        if (c->joined)
+            return;
+        c->app.bundleId = m.value("bundleId").toString();
+        c->app.bundlePath = m.value("bundlePath").toString();
+        c->app.executablePath = m.value("executablePath").toString();
+        c->app.pid = qint64(m.value("pid").toDouble());
+        c->joined = true;
+        emit launched(c->app);
+    } else if (!c->joined) {
+        return; // an application that has not said who it is counts for nothing
+    } else if (type == "activated") {
+        m_absorbed.reset();
+        setFront(FrontKind::Conn, c);
+        emit activated(c->app);
+    } else if (type == "deactivated") {
+        if (frontConn() == c)
+            QTimer::singleShot(kDeactivationGraceMs, this,
+                               [this, w = std::weak_ptr<Conn>(c)] { checkDeactivation(w); });
+    } else if (type == "hotkey") {
+        emit hotkeyPressed(m.value("keyCode").toInt(-1), m.value("modifiers").toInt());
+    }
+    // Replies nobody waits for (a timed-out request's, an activation's) are dropped.
+}
+
+void StandinDesktop::checkDeactivation(std::weak_ptr<Conn> w)
+{
+    const auto c = w.lock();
+    if (!c || frontConn() != c)
+        return;
+    // A click on the panel moves the focus off the application but must not count as a switch.
+    if (panelHasFocus()) {
+        m_absorbed = c;
+        return;
+    }
+    setFront(FrontKind::None);
+    emit activated(RunningApp {});
+}
+
+bool StandinDesktop::panelHasFocus()
+{
+    const QWindow* w = QGuiApplication::focusWindow();
+    return w && (w->flags() & Qt::WindowType_Mask) == Qt::Tool;
+}
+
+void StandinDesktop::onFocusWindowChanged(QWindow* window)
+{
+    if (countsAsFront(window)) {
+        m_absorbed.reset();
+        if (m_frontKind != FrontKind::Self) {
+            setFront(FrontKind::Self);
+            emit activated(thisApplication());
+        }
+        return;
+    }
+    if (window)
+        return; // the panel or a pop-up changes nothing
+    if (m_frontKind == FrontKind::Self) {
+        setFront(FrontKind::None);
+        QTimer::singleShot(kDeactivationGraceMs, this, [this] {
+            if (m_frontKind == FrontKind::None)
+                emit activated(RunningApp {});
+        });
+    } else if (const auto absorbed = m_absorbed.lock(); absorbed && frontConn() == absorbed) {
+        m_absorbed.reset();
+        setFront(FrontKind::None);
+        emit activated(RunningApp {});
+    }
+}
+
+void StandinDesktop::setFront(FrontKind kind, const std::shared_ptr<Conn>& c)
+{
+    m_frontKind = kind;
+    m_front = c;
+}
+
+void StandinDesktop::dropConnection(const std::shared_ptr<Conn>& c)
+{
+    // A request waiting on it sees the end itself and calls again when it is done.
+    if (c->waiting || !m_conns.contains(c))
+        return;
+    readInto(c);
+    drain(c);
+    if (!m_conns.contains(c))
+        return;
+    m_conns.removeAll(c);
+    if (c->socket)
+        c->socket->deleteLater();
+    if (!c->joined)
+        return;
+    if (frontConn() == c)
+        setFront(FrontKind::None);
+    emit terminated(c->app);
+}

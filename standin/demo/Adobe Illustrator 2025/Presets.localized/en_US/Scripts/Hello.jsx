@@ -1,0 +1,2 @@
+#target illustrator
+alert("Hello from the script panel!");

@@ -1,0 +1,278 @@
+#include "platform/linux/StandinDesktop.h"
+
+#include "StandinClient.h"
+#include "platform/linux/LinuxHotkeys.h"
+#include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/LinuxWorkspace.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAi = "/Applications/Adobe Illustrator 2025/Adobe Illustrator 2025.app";
+
+RunningApp illustrator(const QString& path = kAi, const QString& id = "com.adobe.illustrator")
+{
+    return { id, path, path + "/Contents/MacOS/Adobe Illustrator", 4242 };
+}
+
+// A local socket on the test's thread, for the parts of the protocol that need no answer.
+struct PlainClient {
+    QLocalSocket socket;
+    explicit PlainClient(const RunningApp& app)
+    {
+        socket.connectToServer(StandinProtocol::socketName());
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        send({ { "type", "hello" },
+               { "bundleId", app.bundleId },
+               { "bundlePath", app.bundlePath },
+               { "executablePath", app.executablePath },
+               { "pid", double(app.pid) } });
+    }
+    void send(const QJsonObject& m)
+    {
+        socket.write(StandinProtocol::encode(m));
+        socket.flush();
+    }
+};
+
+class StandinDesktopTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
+    LinuxWorkspace workspace { desktop };
+};
+
+} // namespace
+
+TEST_F(StandinDesktopTest, ApplicationsJoinComeToTheFrontAndEnd)
+{
+    ASSERT_TRUE(desktop->isListening());
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
+    QSignalSpy activated(&workspace, &Workspace::applicationActivated);
+    QSignalSpy terminated(&workspace, &Workspace::applicationTerminated);
+
+    auto client = std::make_unique<PlainClient>(illustrator());
+    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    EXPECT_EQ(launched.at(0).at(0).value<RunningApp>().bundlePath, kAi);
+    const QList<RunningApp> apps = workspace.runningApplications();
+    ASSERT_EQ(apps.size(), 2); // this application, then the stand-in
+    EXPECT_EQ(apps.at(1).bundleId, "com.adobe.illustrator");
+    EXPECT_EQ(apps.at(1).executablePath, kAi + "/Contents/MacOS/Adobe Illustrator");
+    EXPECT_TRUE(workspace.frontApplication().isNull());
+
+    client->send({ { "type", "activated" } });
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+    EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
+
+    // Deactivation: nobody known is in front any more, and observers hear of a switch.
+    client->send({ { "type", "deactivated" } });
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
+    EXPECT_TRUE(activated.at(1).at(0).value<RunningApp>().isNull());
+    EXPECT_TRUE(workspace.frontApplication().isNull());
+
+    client->send({ { "type", "activated" } });
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 3, 10000);
+    client.reset(); // quits
+    QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, 10000);
+    EXPECT_EQ(terminated.at(0).at(0).value<RunningApp>().bundleId, "com.adobe.illustrator");
+    EXPECT_TRUE(workspace.frontApplication().isNull());
+    EXPECT_EQ(workspace.runningApplications().size(), 1);
+}
+
+TEST_F(StandinDesktopTest, SilentConnectionsAndJunkCountForNothing)
+{
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
+    QLocalSocket silent;
+    silent.connectToServer(StandinProtocol::socketName());
+    ASSERT_TRUE(silent.waitForConnected(5000));
+    silent.write("not json\n{\"type\":\"activated\"}\n[1,2]\n");
+    silent.flush();
+    PlainClient real(illustrator());
+    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    EXPECT_EQ(workspace.runningApplications().size(), 2);
+    EXPECT_TRUE(workspace.frontApplication().isNull());
+}
+
+TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelDoesNot)
+{
+    PlainClient client(illustrator());
+    QSignalSpy activated(&workspace, &Workspace::applicationActivated);
+    client.send({ { "type", "activated" } });
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    panel.show();
+    panel.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == panel.windowHandle(), 10000);
+    // The application loses the focus to the panel: still the front application.
+    QSignalSpy keys(desktop.get(), &StandinDesktop::hotkeyPressed);
+    client.send({ { "type", "deactivated" } });
+    client.send(
+        { { "type", "hotkey" }, { "keyCode", 1 }, { "modifiers", 0 } }); // marks "deactivated handled"
+    QTRY_COMPARE_WITH_TIMEOUT(keys.count(), 1, 10000);
+    QTest::qWait(StandinDesktop::kDeactivationGraceMs * 3); // nothing may happen: give the grace time to pass
+    EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
+    panel.hide();
+
+    QWidget prefs;
+    prefs.show();
+    prefs.activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundleId,
+                              StandinDesktop::thisApplication().bundleId, 10000);
+    EXPECT_EQ(activated.last().at(0).value<RunningApp>().bundleId,
+              StandinDesktop::thisApplication().bundleId);
+}
+
+TEST_F(StandinDesktopTest, ActivationEventGoesByBundleId)
+{
+    StandinClient beta(illustrator("/A/Beta.app", "com.adobe.illustratorBeta"));
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
+    beta.start();
+    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    EXPECT_FALSE(workspace.sendActivationEvent("com.adobe.illustrator"));
+    EXPECT_FALSE(workspace.sendActivationEvent("com.adobe.illustratorbeta")); // exact, as the system
+    EXPECT_TRUE(workspace.sendActivationEvent("com.adobe.illustratorBeta"));
+    QTRY_COMPARE_WITH_TIMEOUT(beta.requests().size(), 1, 10000);
+    EXPECT_EQ(beta.requests().at(0).value("op").toString(), "activate");
+}
+
+TEST_F(StandinDesktopTest, RequestBlocksForItsOwnReplyAndDefersWhatArrivesMeanwhile)
+{
+    StandinClient ai(illustrator());
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
+    QSignalSpy activated(&workspace, &Workspace::applicationActivated);
+    ai.answer = [&ai](const QJsonObject& r) {
+        // A notification first, then the reply.
+        ai.send({ { "type", "activated" } });
+        return QJsonObject { { "ok", true }, { "result", r.value("path").toString().size() } };
+    };
+    ai.start();
+    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+
+    const StandinDesktop::Reply reply
+        = desktop->request(kAi.toUpper(), "doJavaScriptFile", { { "path", "/a b/c.jsx" } });
+    EXPECT_TRUE(reply.ok);
+    EXPECT_EQ(reply.result.toInt(), 10);
+    // Not inside the call: from the event loop afterwards.
+    EXPECT_EQ(activated.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+    EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
+
+    const StandinDesktop::Reply none = desktop->request("/Applications/Other.app", "activate");
+    EXPECT_FALSE(none.ok);
+}
+
+TEST_F(StandinDesktopTest, RequestTimesOutAndALateReplyIsNotTakenForTheNextOne)
+{
+    StandinClient ai(illustrator());
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
+    int n = 0;
+    ai.answer = [&n](const QJsonObject&) {
+        ++n;
+        // The first reply comes long after its request gave up.
+        return n == 1 ? QJsonObject { { "ok", true }, { "result", "first" }, { "delayMs", 900 } }
+                      : QJsonObject { { "ok", true }, { "result", "second" }, { "delayMs", 1200 } };
+    };
+    ai.start();
+    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+
+    desktop->setRequestTimeout(300);
+    QElapsedTimer clock;
+    clock.start();
+    const StandinDesktop::Reply first = desktop->request(kAi, "documentHasTextSelection");
+    EXPECT_FALSE(first.ok);
+    EXPECT_TRUE(first.error.contains("timed out"));
+    EXPECT_GE(clock.elapsed(), 300);
+
+    desktop->setRequestTimeout(30000);
+    const StandinDesktop::Reply second = desktop->request(kAi, "documentHasTextSelection");
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(second.result.toString(), "second");
+}
+
+TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)
+{
+    const QString path = "/Users/me/日本/say \"hi\" \\ now.jsx";
+    StandinClient ai(illustrator());
+    bool selection = false;
+    ai.answer = [&selection](const QJsonObject& r) {
+        if (r.value("op").toString() == "documentHasTextSelection")
+            return QJsonObject { { "ok", true }, { "result", selection } };
+        return QJsonObject { { "ok", true } };
+    };
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
+    ai.start();
+    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    LinuxScriptHost host(desktop);
+
+    auto esc = [](QString v) { return v.replace("\\", "\\\\").replace("\"", "\\\""); };
+    auto js = host.compile("tell application \"" + esc(kAi) + "\"\n\ttry\n\t\tdo javascript file \""
+                           + esc(path) + "\"\n\tend try\nend tell");
+    ASSERT_TRUE(js);
+    EXPECT_TRUE(js->execute().ok);
+    ASSERT_EQ(ai.requests().size(), 1);
+    EXPECT_EQ(ai.requests().at(0).value("op").toString(), "doJavaScriptFile");
+    EXPECT_EQ(ai.requests().at(0).value("path").toString(), path);
+
+    const QString test = "tell application \"" + esc(kAi)
+        + "\"\n\ttry\n\t\tif (exists document 1) then\n\t\t\tif (not (exists selection)) or class of "
+          "selection is "
+          "not text then\n\t\t\t\treturn false\n\t\t\telse\n\t\t\t\treturn true\n\t\t\tend "
+          "if\n\t\telse\n\t\t\treturn "
+          "false\n\t\tend if\n\tend try\nend tell";
+    EXPECT_FALSE(host.compile(test)->execute().booleanValue());
+    selection = true;
+    EXPECT_TRUE(host.compile(test)->execute().booleanValue());
+
+    auto insert
+        = host.compile("property myText : \"ZZZ\"\ntell application \"" + esc(kAi)
+                       + "\"\n\ttry\n\t\tdo javascript \"main(arguments);\" with arguments {myText}\n\tend "
+                         "try\nend tell");
+    ASSERT_TRUE(insert);
+    EXPECT_FALSE(insert->setProperty("other", "x"));
+    const QString text = "He said \"hi\" \\ \r ü";
+    EXPECT_TRUE(insert->setProperty("myText", text));
+    EXPECT_TRUE(insert->execute().ok);
+    EXPECT_EQ(ai.requests().last().value("arguments").toArray(), QJsonArray { text });
+    EXPECT_EQ(ai.requests().last().value("source").toString(), "main(arguments);");
+
+    // A copy that does not run: the run fails, nothing is sent.
+    const qsizetype before = ai.requests().size();
+    const ScriptResult r
+        = host.compile("tell application \"/Other.app\"\n\ttry\n\t\tactivate\n\tend try\nend tell")
+              ->execute();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.booleanValue());
+    EXPECT_EQ(ai.requests().size(), before);
+}
+
+TEST_F(StandinDesktopTest, StandinDesktopDeliversHotkeyPresses)
+{
+    LinuxHotkeys hotkeys(desktop);
+    QSignalSpy pressed(&hotkeys, &Hotkeys::pressed);
+    PlainClient client(illustrator());
+    const int first = hotkeys.registerHotkey(103, Hotkeys::optionKey | Hotkeys::cmdKey, 300);
+    hotkeys.registerHotkey(103, Hotkeys::optionKey | Hotkeys::cmdKey, 5); // taken already: never fires
+    hotkeys.registerHotkey(0, Hotkeys::cmdKey, 3); // map_A is code 0
+    auto press = [&](int code, int mods) {
+        client.send({ { "type", "hotkey" }, { "keyCode", code }, { "modifiers", mods } });
+    };
+
+    press(103, Hotkeys::optionKey | Hotkeys::cmdKey);
+    press(103, Hotkeys::optionKey); // not registered
+    press(0, Hotkeys::cmdKey);
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 2, 10000);
+    EXPECT_EQ(pressed.at(0).at(0).toLongLong(), 300);
+    EXPECT_EQ(pressed.at(1).at(0).toLongLong(), 3);
+
+    hotkeys.unregisterHotkey(first); // the later registration of the combination takes over
+    press(103, Hotkeys::optionKey | Hotkeys::cmdKey);
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 3, 10000);
+    EXPECT_EQ(pressed.at(2).at(0).toLongLong(), 5);
+}
