@@ -13,12 +13,14 @@
 MyApplicationDelegate::MyApplicationDelegate(QObject* parent)
     : QObject(parent)
 {
-    Platform::desktop().setDockMenuProvider([this] { return Event_applicationDockMenu(); });
+    // The desktop may outlive the delegate (and the other way round at shutdown): hold it weakly.
+    Platform::desktop().setDockMenuProvider([self = QPointer<MyApplicationDelegate>(this)]() -> QMenu* {
+        return self ? self->Event_applicationDockMenu() : nullptr;
+    });
 }
 
 MyApplicationDelegate::~MyApplicationDelegate()
 {
-    Platform::desktop().setDockMenuProvider({});
     delete m;
 }
 
