@@ -12,7 +12,10 @@
 #include "common/LocalizedMenu.h"
 #include "common/WindowEx.h"
 #include "common/forFinderLabel.h"
+#include "illustrator/AppSwichedNotification.h"
+#include "illustrator/HotkeyNEW.h"
 #include "illustrator/forIllustrator.h"
+#include "panel/PanelWindow.h"
 #include "platform/Appearance.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
@@ -95,7 +98,7 @@ void App::_ApplicationAddMenuHandlers()
 
 void App::_LateStartup()
 {
-    // TODO(pending): PanelWindow::PanelWindow() once the script panel lands.
+    PanelWindow::instance();
 }
 
 void App::Quit()
@@ -111,7 +114,7 @@ void App::Quit()
 void App::Event_Open()
 {
     WindowEx::DisableAutoTabbing();
-    // TODO(pending): AppSwichedNotification::start() once the application-switch watcher lands.
+    AppSwichedNotification::start();
     makeDockMenu();
     setMenuLocalText();
     // TODO(pending): forUIColor::setUIColorAll() once the colour sets land.
@@ -129,8 +132,11 @@ void App::openAfterSettings()
     // TODO(pending): construct a ShortcutWindow and close it (writes the default "Shortcut.setting",
     // builds the hotkey table) once the shortcut window lands.
     forFinderLabel::getFinderLabelColorArray();
-    // TODO(pending): forIllustrator::countBootedIllustratorApp() / setFrontAiApp(), else
-    // PanelWindow::PanelWindow()->setVisible(false), once the Illustrator link and the panel land.
+    if (forIllustrator::countBootedIllustratorApp() != 0) {
+        forIllustrator::setFrontAiApp();
+    } else if (PanelWindow* panel = PanelWindow::instance()) {
+        panel->setVisible(false);
+    }
     Platform::desktop().askAccessibilityTrust();
 }
 
@@ -138,7 +144,7 @@ void App::Event_Close()
 {
     // Each step has its own guard: a watcher that fails to stop must not cost the user's settings.
     try {
-        // TODO(pending): AppSwichedNotification::stop() once the application-switch watcher lands.
+        AppSwichedNotification::stop();
     } catch (...) {
     }
     try {
@@ -158,7 +164,7 @@ void App::Event_EnableMenuItems()
 
 void App::Event_AppearanceChanged()
 {
-    // TODO(pending): AppSwichedNotification::runAppSwiched() once the application-switch watcher lands.
+    AppSwichedNotification::runAppSwiched();
     if (IsShowShortcutWindow) {
         // TODO(pending): ShortcutWindow::ShortcutWindow()->ShortcutContainer1()->AdjustIcon() once the
         // shortcut window lands.
@@ -181,11 +187,12 @@ bool App::_HelpMenuHelp_Action()
 bool App::_WindowShowScriptPanel_Action()
 {
     if (Preferences::pIsHidePanel) {
-        // TODO(pending): HotkeyNEW::ShowPanelWindow() once the hotkey module lands.
-    } else {
-        // TODO(pending): PanelWindow::PanelWindow()->close() once the script panel lands.
+        HotkeyNEW::ShowPanelWindow();
+    } else if (PanelWindow* panel = PanelWindow::instance()) {
+        // Closing records the panel as hidden.
+        panel->close();
     }
-    // TODO(pending): forIllustrator::setFrontAiApp() once the Illustrator link lands.
+    forIllustrator::setFrontAiApp();
     return true;
 }
 
@@ -193,8 +200,9 @@ bool App::_WindowResetScriptPanelPosition_Action()
 {
     if (Preferences::pIsHidePanel)
         return true;
-    // TODO(pending): WindowEx::MoveToCenter / WindowEx::AdjustWindow on PanelWindow::PanelWindow(), then
-    // forIllustrator::setFrontAiApp(), once the script panel and the Illustrator link land.
+    WindowEx::MoveToCenter(PanelWindow::instance());
+    WindowEx::AdjustWindow(PanelWindow::instance());
+    forIllustrator::setFrontAiApp();
     return true;
 }
 

@@ -1,27 +1,209 @@
 #include "illustrator/forIllustrator.h"
 
+#include "app/App.h"
+#include "common/General.h"
+#include "common/MainThreadExecutor.h"
+#include "illustrator/AppleScriptTemplates.h"
+#include "illustrator/PropertyList.h"
+#include "platform/Platform.h"
+#include "platform/ScriptHost.h"
+#include "platform/Workspace.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
 namespace forIllustrator {
 
 bool IsScriptRunning = false;
 
-void activateAiApp(const QString& appPath)
+namespace {
+
+const QString kInfoPlistKeyVersion = QStringLiteral("CFBundleVersion");
+const QString kInfoPlistKeyBuild = QStringLiteral("AdobeBuildNumber");
+const QString kInfoPlistKeyDisplayName = QStringLiteral("CFBundleDisplayName");
+
+FolderItem infoPlistOf(const FolderItem& bundle)
 {
-    Q_UNUSED(appPath);
-    // TODO(pending): the Illustrator link issue brings the served Illustrator to the front.
+    return bundle.Child(QStringLiteral("Contents")).Child(QStringLiteral("Info.plist"));
 }
 
-bool IsSetCursorAI(const QString& appPath)
+// The Info.plist of the bundle, or of the front Illustrator when the bundle is none or missing;
+// none when there is no such file.
+FolderItem findInfoPlist(const FolderItem& bundle)
 {
-    Q_UNUSED(appPath);
-    // TODO(pending): the Illustrator link issue asks Illustrator for its text selection.
+    FolderItem plist;
+    if (!bundle.isNull() && bundle.Exists()) {
+        plist = infoPlistOf(bundle);
+    } else {
+        const RunningApp front = Platform::workspace().frontApplication();
+        if (isIllustratorBundleId(front.bundleId) && !front.bundlePath.isEmpty())
+            plist = infoPlistOf(FolderItem(front.bundlePath));
+    }
+    if (plist.isNull() || !plist.Exists())
+        return {};
+    return plist;
+}
+
+// The top dictionary of an Info.plist; none when the file cannot be read or is no property list.
+std::optional<QVariantMap> readInfoPlist(const FolderItem& plist)
+{
+    if (plist.isNull())
+        return std::nullopt;
+    QFile file(plist.NativePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return PropertyList::readDictionary(bytes);
+}
+
+// The text of one key; empty for a missing key and for a file that cannot be read or parsed.
+QString readInfoPlistKey(const FolderItem& plist, const QString& key)
+{
+    const std::optional<QVariantMap> dict = readInfoPlist(plist);
+    return dict ? General::CFObjectMBStoString(dict->value(key)) : QString();
+}
+
+} // namespace
+
+bool isIllustratorBundleId(const QString& bundleId)
+{
+    for (const QString& id : kIllustratorBundleIds) {
+        if (bundleId.compare(id, Qt::CaseInsensitive) == 0)
+            return true;
+    }
     return false;
 }
 
-void SetTextToAI(const QString& appPath, const QString& text)
+qint64 countBootedIllustratorApp()
 {
-    Q_UNUSED(appPath);
-    Q_UNUSED(text);
-    // TODO(pending): the Illustrator link issue inserts the text at Illustrator's selection.
+    qint64 count = 0;
+    for (const RunningApp& app : Platform::workspace().runningApplications()) {
+        if (isIllustratorBundleId(app.bundleId))
+            ++count;
+    }
+    return count;
+}
+
+bool IsLaunched(const QString& path)
+{
+    for (const RunningApp& app : Platform::workspace().runningApplications()) {
+        if (isIllustratorBundleId(app.bundleId) && app.bundlePath.compare(path, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void setFrontAiApp()
+{
+    if (countBootedIllustratorApp() == 0)
+        return;
+    for (const QString& id : kIllustratorBundleIds) {
+        if (Platform::workspace().sendActivationEvent(id))
+            return;
+    }
+}
+
+void activateAiApp(const QString& appPath)
+{
+    if (appPath.isEmpty())
+        return;
+    if (countBootedIllustratorApp() == 0)
+        return;
+    if (IsLaunched(appPath))
+        makeRunAppleScript(fillTemplate(kActivateTemplate, { { kPlaceholderApp, appPath } }));
+    else
+        setFrontAiApp();
+}
+
+bool isMultiBootedApp()
+{
+    if (countBootedIllustratorApp() < 2)
+        return false;
+    try {
+        MainThreadExecutor::Execute(std::make_shared<NekoCallback>(
+            &App::instance(), QStringLiteral("ShowAlertMultiBooted"), nullptr, true));
+    } catch (const KelboError&) {
+        // A deferred call that cannot be made ends silently, like one that fails when it runs.
+    }
+    return true;
+}
+
+bool makeRunAppleScript(const QString& source)
+{
+    if (source.isEmpty())
+        return false;
+    if (countBootedIllustratorApp() == 0)
+        return false;
+    std::unique_ptr<CompiledScript> script = Platform::scriptHost().compile(source);
+    if (!script)
+        return false;
+    script->execute();
+    return true;
+}
+
+bool makeRunAppleScriptResultBoolean(const QString& source)
+{
+    if (source.isEmpty() || countBootedIllustratorApp() == 0)
+        return false;
+    std::unique_ptr<CompiledScript> script = Platform::scriptHost().compile(source);
+    if (!script)
+        return false;
+    return script->execute().booleanValue();
+}
+
+double CheckAIVersion(const FolderItem& bundle)
+{
+    const FolderItem plist = findInfoPlist(bundle);
+    return plist.isNull() ? 0 : GetVersionInPlist(plist);
+}
+
+QString CheckAIVersionFull(const FolderItem& bundle)
+{
+    // An Info.plist that cannot be read has no version at all, not an empty one.
+    const std::optional<QVariantMap> dict = readInfoPlist(findInfoPlist(bundle));
+    if (!dict)
+        return {};
+    return General::CFObjectMBStoString(dict->value(kInfoPlistKeyVersion)) + QLatin1Char('.')
+        + General::CFObjectMBStoString(dict->value(kInfoPlistKeyBuild));
+}
+
+QString CheckAIBundleDisplayName(const FolderItem& bundle)
+{
+    const FolderItem plist = findInfoPlist(bundle);
+    return plist.isNull() ? QString() : GetBundleDisplayName(plist);
+}
+
+double GetVersionInPlist(const FolderItem& plist)
+{
+    const QString version = GetBundleVersion(plist);
+    if (version.isEmpty())
+        return 0;
+    // The decimal number the text begins with, as a number reader takes it.
+    static const QRegularExpression leadingNumber(
+        QStringLiteral("^\\s*[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = leadingNumber.match(version);
+    if (!match.hasMatch())
+        return 0;
+    const double value = match.captured().trimmed().toDouble();
+    return std::isfinite(value) ? std::floor(value) : 0;
+}
+
+QString GetBundleVersion(const FolderItem& plist)
+{
+    return readInfoPlistKey(plist, kInfoPlistKeyVersion);
+}
+
+QString GetBuildNumber(const FolderItem& plist)
+{
+    return readInfoPlistKey(plist, kInfoPlistKeyBuild);
+}
+
+QString GetBundleDisplayName(const FolderItem& plist)
+{
+    return readInfoPlistKey(plist, kInfoPlistKeyDisplayName);
 }
 
 } // namespace forIllustrator

@@ -8,9 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -101,8 +100,7 @@ TEST_F(KelboProcessTest, TheRestartCompanionQuitsKelboAndStartsItAgain)
     const auto findSecond = [&] {
         for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const qint64 pid = entry.toLongLong();
-            if (pid > 0 && pid != first
-                && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == program) {
+            if (pid > 0 && pid != first && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == program) {
                 QFile environ("/proc/" + entry + "/environ");
                 if (environ.open(QIODevice::ReadOnly) && environ.readAll().contains(home.path().toUtf8()))
                     second = pid;

@@ -1,0 +1,96 @@
+#include "illustrator/ShortcutPrefs.h"
+
+#include "common/FolderItem.h"
+#include "common/MsgBox.h"
+#include "illustrator/Mapping.h"
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace ShortcutPrefs {
+
+QStringList pArrRegist;
+std::optional<ScriptDic> pScriptDic;
+
+namespace {
+
+QString builtinLine(const QString& hotkey, const char* entryType)
+{
+    return QStringList { QString(), QString::fromLatin1(hotkey.toUtf8().toBase64()), QStringLiteral("1"),
+                         QStringLiteral("1"), QString::fromLatin1(entryType) }
+        .join(kFieldSeparator);
+}
+
+void showReadError()
+{
+    MsgBox(QStringLiteral("Error accessing \u201CShortcut.setting\u201D file."));
+}
+
+} // namespace
+
+QStringList defaultLines()
+{
+    return { builtinLine(Mapping::kOptionSymbol + QStringLiteral(",map_V"), "0"),
+             builtinLine(Mapping::kOptionSymbol + Mapping::kCmdSymbol + QStringLiteral(",map_F11"), "1") };
+}
+
+FolderItem getShortcutSettingFile()
+{
+    const QString support = Platform::desktop().applicationSupportFolder();
+    if (support.isEmpty())
+        return {};
+    const FolderItem folder(QDir(support).filePath(QStringLiteral("Velmora/Kelbo")));
+    if (!folder.CreateAsFolder())
+        return {};
+    return folder.Child(kShortcutFileName, false);
+}
+
+bool ShortcutSettingRead()
+{
+    const FolderItem place = getShortcutSettingFile();
+    if (place.isNull() || !place.Exists())
+        return false;
+
+    QByteArray content;
+    QFile file(place.NativePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        showReadError();
+        return false;
+    }
+    content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        file.close();
+        showReadError();
+        return false;
+    }
+    file.close();
+    if (content.isEmpty())
+        return false;
+
+    QString text = QString::fromUtf8(content);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    pArrRegist = text.split(QLatin1Char('\n'));
+    return true;
+}
+
+bool ShortcutSettingWrite()
+{
+    const FolderItem place = getShortcutSettingFile();
+    if (place.isNull())
+        return false;
+    QSaveFile file(place.NativePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = pArrRegist.join(QLatin1Char('\n')).toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace ShortcutPrefs

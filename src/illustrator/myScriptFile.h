@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/FolderItem.h"
+
+#include <QByteArray>
+#include <QIcon>
+#include <QString>
+
+// One script-file entry of the keyboard shortcut list; it also makes the entry's line of
+// "Shortcut.setting".
+class myScriptFile
+{
+public:
+    myScriptFile() = default;
+    // Fills the record for an existing file; for none or a missing file it stays empty.
+    explicit myScriptFile(const ::FolderItem& file);
+    virtual ~myScriptFile() = default;
+
+    // The item the alias string resolves to, or none.
+    virtual ::FolderItem FolderItem() const;
+    // True when the alias string resolves to an item that exists.
+    virtual bool isFileExists() const;
+    // active := check box on, a usable hotkey that overlaps nothing, and the file still there.
+    virtual void setActiveValue();
+    // The entry's line: Base64 alias, Base64 hotkey, check box, active, "2".
+    virtual QString saveProperties() const;
+
+    QByteArray aliasString;
+    QString name;
+    QString hotkey;
+    QString kind; // the text after the last "." of the file's path
+    QIcon icon;
+    bool checkboxValue = false;
+    bool overlappedFile = false;
+    bool overlappedHokey = false;
+    bool hasUseableHotkey = false;
+    qint64 id = 0;
+    bool active = false;
+};
