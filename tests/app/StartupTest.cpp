@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "prefs/Preferences.h"
 #include "prefs/PrefsClass.h"
+#include "support/FakeWorkspace.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -47,7 +48,10 @@ TEST_F(StartupTest, NoSettingsStoreShowsTheFatalAlertAndQuitsBeforeAnythingElse)
     guard.start(60000);
     EXPECT_EQ(QApplication::exec(), 0);
     // The alert also queues a second quit for a loop that had not started yet; spend it in a loop of its own.
-    QTimer::singleShot(50, qApp, [] { QCoreApplication::exit(0); });
+    QTimer spend;
+    spend.setSingleShot(true);
+    QObject::connect(&spend, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    spend.start(50);
     QApplication::exec();
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(texts, QStringList({ "The initial setting did not work properly.", "Quit Kelbo." }));
@@ -64,6 +68,18 @@ TEST_F(StartupTest, OpenLoadsTheSettingsAndAsksForTrustLast)
     EXPECT_TRUE(App::instance().m) << "the Dock menu delegate exists";
     EXPECT_TRUE(desktop().dockMenuProvider);
     EXPECT_FALSE(App::instance().IsShowShortcutWindow);
+}
+
+TEST_F(StartupTest, OpenBringsARunningIllustratorToTheFrontOnce)
+{
+    auto& workspace = static_cast<kelbotest::FakeWorkspace&>(Platform::workspace());
+    App::instance().Event_Open();
+    EXPECT_TRUE(workspace.activationEvents.isEmpty()) << "no Illustrator runs: none is activated";
+    EXPECT_EQ(desktop().trustAsked, 1) << "the trust prompt is asked all the same";
+
+    workspace.launch("com.adobe.illustrator", "/Applications/Adobe Illustrator 2025.app");
+    App::instance().Event_Open();
+    EXPECT_EQ(workspace.activationEvents, QStringList { "com.adobe.illustrator" });
 }
 
 TEST_F(StartupTest, CloseSavesTheSettings)
