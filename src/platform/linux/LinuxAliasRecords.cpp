@@ -13,6 +13,12 @@ bool itemExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// An absolute path on disk. Qt counts ":…" (its embedded resources) as absolute too; those are no items.
+bool isFileSystemPath(const QString& path)
+{
+    return path.startsWith(u'/');
+}
+
 } // namespace
 
 QByteArray LinuxAliasRecords::header()
@@ -23,7 +29,7 @@ QByteArray LinuxAliasRecords::header()
 
 QByteArray LinuxAliasRecords::create(const QString& path) const
 {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+    if (!isFileSystemPath(path) || path.contains(QChar(0)))
         return {};
     const QString clean = QDir::cleanPath(path);
     if (!itemExists(clean))
@@ -41,7 +47,7 @@ QString LinuxAliasRecords::resolve(const QByteArray& record) const
         return {};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString path = utf8.decode(bytes);
-    if (utf8.hasError() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
+    if (utf8.hasError() || !isFileSystemPath(path) || QDir::cleanPath(path) != path)
         return {};
     return itemExists(path) ? path : QString();
 }

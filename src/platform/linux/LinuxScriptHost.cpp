@@ -3,6 +3,7 @@
 #include "platform/linux/StandinAppleScript.h"
 #include "platform/linux/StandinDesktop.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
@@ -93,10 +94,12 @@ QString LinuxScriptHost::runCompiledScriptFile(const QString& path, const QStrin
 
 void LinuxScriptHost::runJavaScriptForAutomation(const QString& path)
 {
-    // The path travels as one argument; no shell ever sees it.
+    // The path travels as one argument; no shell ever sees it. Absolute, it cannot begin with a dash
+    // that osascript would take for an option.
+    const QString file = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("osascript"), { QStringLiteral("-l"), QStringLiteral("JavaScript"), path });
+    p.start(QStringLiteral("osascript"), { QStringLiteral("-l"), QStringLiteral("JavaScript"), file });
     if (p.waitForStarted())
         p.waitForFinished(-1);
 }

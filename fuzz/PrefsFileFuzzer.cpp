@@ -1,0 +1,98 @@
+// "Kelbo.pref" holding any bytes: start-up reads it without crashing and without touching the file, and
+// what the next save writes reads back as the same settings.
+#include "FuzzPorts.h"
+#include "platform/Platform.h"
+#include "prefs/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+namespace P = Preferences;
+
+QString g_prefsFile;
+
+void resetVariables()
+{
+    P::pIsHierarchical = P::pShowIcon = P::pShowNameExt = P::pShowHotkey = false;
+    P::pDisplayMode = P::pPanelFontSize = 0;
+    P::pIsSingleClick = P::pIsSetFinderLabelColor = false;
+    P::pRegisteredFolderAliasString.clear();
+    P::pPanelTop = P::pPanelLeft = P::pPanelWidth = P::pPanelHeight = 0;
+    P::pIsMinimize = P::pIsHidePanel = false;
+    P::pArrExpandIArias.clear();
+    P::pShortcatWinTop = P::pShortcatWinLeft = P::pShortcatWinWidth = P::pShortcatWinHeight = 0;
+    P::pPrefsWinTop = P::pPrefsWinLeft = 0;
+    P::pPrefsVer = 0;
+}
+
+// Every variable the file carries but the version, which every save sets to 10.
+auto storedVariables()
+{
+    return std::make_tuple(P::pIsHierarchical, P::pShowIcon, P::pShowNameExt, P::pShowHotkey, P::pDisplayMode,
+                           P::pPanelFontSize, P::pIsSingleClick, P::pIsSetFinderLabelColor,
+                           P::pRegisteredFolderAliasString, P::pPanelTop, P::pPanelLeft, P::pPanelWidth,
+                           P::pPanelHeight, P::pIsMinimize, P::pIsHidePanel, P::pArrExpandIArias,
+                           P::pShortcatWinTop, P::pShortcatWinLeft, P::pShortcatWinWidth,
+                           P::pShortcatWinHeight, P::pPrefsWinTop, P::pPrefsWinLeft);
+}
+
+QByteArray readFile()
+{
+    QFile f(g_prefsFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz_prefs_file: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const QString support = fuzzports::scratchFolder("prefs");
+    Platform::install(std::make_unique<fuzzports::Desktop>(support));
+    Platform::install(std::make_unique<fuzzports::KeyboardInput>());
+    QDir().mkpath(support + "/Velmora/Kelbo");
+    g_prefsFile = support + "/Velmora/Kelbo/Kelbo.pref";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    {
+        QFile f(g_prefsFile);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            fail("cannot write the input file");
+    }
+
+    resetVariables();
+    P::Raed();
+    if (!P::Prefs)
+        fail("no settings store after start-up");
+    if (readFile() != bytes)
+        fail("reading the settings changed the file");
+    const auto first = storedVariables();
+
+    P::Save();
+    const QJsonDocument saved = QJsonDocument::fromJson(readFile());
+    if (!saved.isObject() || saved.object().value("Prefs Ver").toInteger() != 10)
+        fail("the saved file is not a settings object of version 10");
+
+    resetVariables();
+    P::Raed();
+    if (storedVariables() != first)
+        fail("the saved settings read back differently");
+    P::Prefs.reset();
+    return 0;
+}

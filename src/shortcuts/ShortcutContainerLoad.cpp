@@ -1,0 +1,144 @@
+// Opening the editor, loading "Shortcut.setting" into the two lists, Cancel and the reveal button.
+#include "app/App.h"
+#include "common/AliasConvert.h"
+#include "common/General.h"
+#include "common/Localized.h"
+#include "illustrator/Mapping.h"
+#include "illustrator/ShortcutPrefs.h"
+#include "illustrator/forIllustrator.h"
+#include "illustrator/myScriptFile.h"
+#include "look/AddRemoveButtons.h"
+#include "shortcuts/MyNSEventMonitor.h"
+#include "shortcuts/ShortcutContainer.h"
+#include "shortcuts/ShortcutLine.h"
+#include "shortcuts/ShortcutWindow.h"
+#include "shortcuts/myListBox.h"
+
+#include <QPushButton>
+
+namespace {
+
+// Column 1 of a loaded row: the hotkey string only when it holds exactly one comma.
+bool isWellFormedHotkey(const QString& hotkey)
+{
+    return hotkey.count(QLatin1Char(',')) == 1;
+}
+
+// Writes the default file when there is none. A file that cannot be written leaves the lines as they
+// were, so the window opens with whatever was loaded before (nothing on a first run).
+void writeDefaultSettingFile()
+{
+    const QStringList previous = ShortcutPrefs::pArrRegist;
+    ShortcutPrefs::pArrRegist = ShortcutPrefs::defaultLines();
+    if (!ShortcutPrefs::ShortcutSettingWrite())
+        ShortcutPrefs::pArrRegist = previous;
+}
+
+} // namespace
+
+void ShortcutContainer::Event_Open()
+{
+    m_keyEventMonitor->addLocalMonitorForEventsMatchingMask(0xFFFFFFFF, window());
+    App::instance().IsShowShortcutWindow = true;
+    m_listRowButton->setAddEnabled(true);
+
+    const FolderItem file = ShortcutPrefs::getShortcutSettingFile();
+    if (file.isNull() || !file.Exists())
+        writeDefaultSettingFile();
+
+    m_pushButton1->setEnabled(ShortcutPrefs::ShortcutSettingRead());
+    openSetting();
+}
+
+void ShortcutContainer::openSetting()
+{
+    ShortcutList& scripts = m_listbox1->list();
+    ShortcutList& builtIns = m_listboxBuiltIn->list();
+    scripts.DeleteAllRows();
+    builtIns.DeleteAllRows();
+
+    for (const QString& line : std::as_const(ShortcutPrefs::pArrRegist)) {
+        // Short lines (the empty line after a final line feed, hand edits) and bad Base64 are passed over.
+        const std::optional<ShortcutLine::Fields> fields = ShortcutLine::parse(line);
+        if (!fields)
+            continue;
+        const FolderItem file = AliasConvert::toFolderitem(fields->aliasString);
+        const bool fileThere = !file.isNull() && file.Exists();
+        const QString& type = fields->entryType;
+        if (!fileThere && type != ShortcutLine::kTypePastePlainText
+            && type != ShortcutLine::kTypeShowHidePanel)
+            continue;
+
+        const QString hotkey = isWellFormedHotkey(fields->hotkey) ? fields->hotkey : QString();
+        const QString shortcutText = hotkey.isEmpty() ? QString() : Mapping::HotkeyDisplayText(hotkey);
+        const bool checked = fields->checkbox;
+        if (type == ShortcutLine::kTypeScript) {
+            scripts.AddRow(file.Name());
+            const int row = scripts.LastIndex();
+            addToRow(file, row);
+            scripts.edit(row, [&](ShortcutList::Row& r) {
+                r.shortcutText = shortcutText;
+                r.hotkey = hotkey;
+                r.entry->hotkey = hotkey;
+                r.checkbox = checked;
+                r.entry->checkboxValue = checked;
+            });
+        } else if (type == ShortcutLine::kTypePastePlainText || type == ShortcutLine::kTypeShowHidePanel) {
+            const QString name = type == ShortcutLine::kTypePastePlainText
+                ? Localized::kPastePlainText()
+                : Localized::kShow_Hide_Script_Panel();
+            builtIns.AddRow(name);
+            builtIns.edit(builtIns.LastIndex(), [&](ShortcutList::Row& r) {
+                r.shortcutText = shortcutText;
+                r.hotkey = hotkey;
+                r.checkbox = checked;
+            });
+        }
+    }
+    refreshList();
+    scripts.setListIndex(-1);
+    AdjustIcon();
+}
+
+void ShortcutContainer::addToRow(const FolderItem& file, int row)
+{
+    ShortcutList& scripts = m_listbox1->list();
+    if (row < 0 || row >= scripts.RowCount())
+        return;
+    auto entry = std::make_shared<myScriptFile>(file);
+    scripts.edit(row, [&](ShortcutList::Row& r) {
+        r.picture = entry->icon;
+        r.name = entry->name;
+        r.checkbox = true;
+        entry->checkboxValue = true;
+        r.entry = entry;
+    });
+    scripts.setListIndex(-1);
+    refreshList();
+}
+
+void ShortcutContainer::PushButtonCancel_Action()
+{
+    ShortcutPrefs::ShortcutSettingRead();
+    openSetting();
+    if (w)
+        w->close();
+    forIllustrator::activateAiApp(App::instance().curentAppNativePath);
+}
+
+void ShortcutContainer::PushButton1_Open()
+{
+    m_pushButton1->resize(m_pushButton1->sizeHint().width(), 18);
+}
+
+void ShortcutContainer::PushButton1_Action()
+{
+    const FolderItem file = ShortcutPrefs::getShortcutSettingFile();
+    if (!file.isNull() && file.Exists())
+        showInFinder(file);
+}
+
+void ShortcutContainer::showInFinder(const FolderItem& item)
+{
+    General::ShowInFinder(item);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/FolderItem.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class ShortcutContainer;
+
+// The modal keyboard shortcut settings window: a thin frame around one ShortcutContainer. It places itself
+// from the stored geometry, stores it again when it closes, and keeps App's IsShowShortcutWindow.
+class ShortcutWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 440;
+    static constexpr int kHeight = 400;
+
+    // Builds the window and opens it: the container loads "Shortcut.setting" (writing the default one
+    // when there is none) and rebuilds the hotkey table. The window is shown and deletes itself on close.
+    explicit ShortcutWindow(QWidget* parent = nullptr);
+    ~ShortcutWindow() override;
+
+    // The open shortcut window, or a newly built one; a closed window is never returned again.
+    static ShortcutWindow* instance();
+
+    ShortcutContainer* ShortcutContainer1() const { return m_container; }
+
+    // The script file whose row OpendSelectRow selects.
+    FolderItem OpeningSelectRowFile;
+    // Selects the first script row whose file is OpeningSelectRowFile (path compared ignoring case).
+    void OpendSelectRow();
+
+    void Event_Open();
+    void Event_Close();
+    void Event_Activate();
+    void Event_Deactivate();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ShortcutContainer* m_container = nullptr;
+    static QPointer<ShortcutWindow> s_current;
+};

@@ -1,0 +1,382 @@
+#include "shortcuts/ShortcutWindow.h"
+
+#include "ShortcutFixture.h"
+#include "common/MsgBox.h"
+#include "illustrator/HotkeyNEW.h"
+#include "illustrator/myScriptFile.h"
+#include "look/AddRemoveButtons.h"
+#include "shortcuts/ShortcutContainer.h"
+#include "shortcuts/myListBox.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+using kelbotest::kDefaultFile;
+using kelbotest::kOptCmdF11;
+using kelbotest::kOptV;
+
+constexpr int kEvF5 = 63, kEvA = 30, kEvQ = 16, kEvBackspace = 14, kEvEscape = 1, kEvDown = 108;
+
+class ShortcutWindowTest : public kelbotest::ShortcutFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (window)
+            delete window.data();
+        setMsgBoxPresenter({});
+    }
+
+    ShortcutWindow* open()
+    {
+        window = ShortcutWindow::instance();
+        return window;
+    }
+    ShortcutContainer& container() { return *window->ShortcutContainer1(); }
+    ShortcutList& scripts() { return container().Listbox1()->list(); }
+    ShortcutList& builtIns() { return container().ListboxBuiltIn()->list(); }
+
+    // A key typed in the window as the X server delivers it: to the native window, with its scan code.
+    // Answers whether the key press went on to a widget of the window.
+    bool type(int qtKey, Qt::KeyboardModifiers mods, int evdev, const QString& text = QString())
+    {
+        int seenByWidgets = 0;
+        PressCounter counter(seenByWidgets);
+        qApp->installEventFilter(&counter);
+        QKeyEvent press(QEvent::KeyPress, qtKey, mods, quint32(evdev + 8), 0, 0, text);
+        QCoreApplication::sendEvent(window->windowHandle(), &press);
+        qApp->removeEventFilter(&counter);
+        if (window) {
+            QKeyEvent release(QEvent::KeyRelease, qtKey, mods, quint32(evdev + 8), 0, 0, text);
+            QCoreApplication::sendEvent(window->windowHandle(), &release);
+        }
+        return seenByWidgets > 0;
+    }
+    // Counts the key presses that reach any widget of the window.
+    class PressCounter : public QObject
+    {
+    public:
+        explicit PressCounter(int& count)
+            : m_count(count)
+        {
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+                ++m_count;
+            return false;
+        }
+
+    private:
+        int& m_count;
+    };
+
+    QPointer<ShortcutWindow> window;
+};
+
+TEST_F(ShortcutWindowTest, FirstRunWritesTheDefaultFileAndLoadsIt)
+{
+    open();
+    EXPECT_EQ(readSetting(), kDefaultFile);
+    ASSERT_EQ(builtIns().RowCount(), 2);
+    EXPECT_EQ(builtIns().row(0).name, QStringLiteral("Paste Plain Text"));
+    EXPECT_EQ(builtIns().row(0).shortcutText, QStringLiteral("\u2325V"));
+    EXPECT_EQ(builtIns().row(1).name, QStringLiteral("Show/Hide Script Panel"));
+    EXPECT_EQ(builtIns().row(1).shortcutText, QStringLiteral("\u2325\u2318F11"));
+    EXPECT_TRUE(builtIns().row(0).checkbox && builtIns().row(1).checkbox);
+    EXPECT_EQ(scripts().RowCount(), 0);
+    ASSERT_TRUE(ShortcutPrefs::pScriptDic);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), (QList<qint64> { 200, 300 }));
+    EXPECT_TRUE(container().PushButton1()->isEnabled());
+    EXPECT_TRUE(App::instance().IsShowShortcutWindow);
+    EXPECT_EQ(window->size(), QSize(440, 400));
+    EXPECT_EQ(ShortcutWindow::instance(), window.data());
+}
+
+TEST_F(ShortcutWindowTest, LoadThenSaveKeepsTheFileByteForByte)
+{
+    const QString a = makeScript("a.jsx");
+    const QString b = makeScript("b.jsx");
+    const QByteArray file = QByteArray(kDefaultFile) + "\n"
+        + scriptLine(a, QStringLiteral("\u2318,map_1"), true, true) + "\n"
+        + scriptLine(b, QStringLiteral("\u2303\u21E7,map_A"), false, false) + "\n"
+        + scriptLine(a, QStringLiteral(",map_F5"), true, false); // same file again: inactive
+    writeSetting(file);
+    open();
+    ASSERT_EQ(scripts().RowCount(), 3);
+    EXPECT_EQ(scripts().row(0).shortcutText, QStringLiteral("\u23181"));
+    EXPECT_FALSE(scripts().row(1).checkbox);
+    EXPECT_TRUE(scripts().row(0).nameMark);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), (QList<qint64> { 0, 200, 300 }));
+
+    ASSERT_TRUE(container().PushButtonSave_Action());
+    EXPECT_EQ(readSetting(), file);
+    EXPECT_EQ(ShortcutPrefs::pArrRegist, QString::fromUtf8(file).split(QLatin1Char('\n')));
+    EXPECT_FALSE(App::instance().IsShowShortcutWindow);
+    QTRY_VERIFY(!window);
+
+    // What the hotkeys are registered from after Save: the file read back and the table left behind.
+    ShortcutPrefs::pArrRegist.clear();
+    ASSERT_TRUE(ShortcutPrefs::ShortcutSettingRead());
+    EXPECT_EQ(ShortcutPrefs::pArrRegist.join(QLatin1Char('\n')).toUtf8(), file);
+    HotkeyNEW::activate();
+    QList<std::tuple<int, int, qint64>> registered;
+    for (const auto& r : std::as_const(hotkeys().registrations))
+        registered << std::make_tuple(r.keyCode, r.modifiers, r.id);
+    const QList<std::tuple<int, int, qint64>> expected = {
+        { 0x53, Hotkeys::cmdKey, 0 }, // digits register their keypad key first
+        { 0x12, Hotkeys::cmdKey, 400 }, // main 1
+        { 0x09, Hotkeys::optionKey, 200 },
+        { 0x67, Hotkeys::optionKey | Hotkeys::cmdKey, 300 },
+    };
+    EXPECT_EQ(registered, expected);
+    HotkeyNEW::deactivate();
+}
+
+TEST_F(ShortcutWindowTest, DamagedLinesAreSkipped)
+{
+    const QString a = makeScript("a.jsx");
+    writeSetting("::4oylLG1hcF9W::1::1::0\n"
+                 "\n"
+                 "::\n"
+                 "only::three::fields\n"
+                 "!!!not base64::4oylLG1hcF9W::1::1::2\n"
+                 "::%%%::1::1::1\n"
+                 "::4oyl4oyYLG1hcF9GMTE=::1::1::1::extra::fields\n"
+                 + scriptLine(a, QStringLiteral(",map_F5"), true, true)
+                 + "\n"
+                   "::LG1hcF9GNQ==::1::1::7\n");
+    open();
+    ASSERT_EQ(builtIns().RowCount(), 2);
+    EXPECT_EQ(builtIns().row(1).hotkey, kOptCmdF11);
+    EXPECT_EQ(scripts().RowCount(), 1);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), (QList<qint64> { 0, 200, 300 }));
+}
+
+TEST_F(ShortcutWindowTest, UnwritableSettingsFolderLeavesAWorkingWindowWithEmptyLists)
+{
+    // "Kelbo" is a file, so neither the default nor a save can be written.
+    QDir().mkpath(support.path() + QStringLiteral("/Velmora"));
+    QFile blocker(support.path() + QStringLiteral("/Velmora/Kelbo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QStringList messages;
+    setMsgBoxPresenter([&](const QString& text) { messages << text; });
+
+    open();
+    EXPECT_EQ(builtIns().RowCount(), 0);
+    EXPECT_EQ(scripts().RowCount(), 0);
+    EXPECT_FALSE(ShortcutPrefs::pScriptDic);
+    EXPECT_FALSE(container().PushButton1()->isEnabled());
+
+    scripts().AddRow();
+    container().addToRow(FolderItem(makeScript("a.jsx")), scripts().LastIndex());
+    EXPECT_FALSE(container().PushButtonSave_Action());
+    EXPECT_EQ(messages, QStringList { QStringLiteral("Error accessing \u201CShortcut.setting\u201D file.") });
+    EXPECT_TRUE(ShortcutPrefs::pArrRegist.isEmpty());
+    EXPECT_TRUE(window && window->isVisible());
+    EXPECT_TRUE(App::instance().IsShowShortcutWindow);
+}
+
+TEST_F(ShortcutWindowTest, AddCaptureSaveWritesFileAndTable)
+{
+    open();
+    const QString path = makeScript("Tool.jsx");
+    // As the panel's "Register Keyboard Shortcut..." does it.
+    scripts().AddRow();
+    container().addToRow(FolderItem(path), scripts().LastIndex());
+    window->OpeningSelectRowFile = FolderItem(path);
+    window->OpendSelectRow();
+    ASSERT_EQ(scripts().ListIndex(), 0);
+    EXPECT_TRUE(container().LabelKeySetting()->isVisibleTo(window));
+    EXPECT_TRUE(container().ListRowButton()->RemoveEnabled());
+
+    container().Listbox1()->setFocus();
+    EXPECT_TRUE(type(Qt::Key_A, Qt::NoModifier, kEvA, "a")); // refused: goes on to the list
+    EXPECT_FALSE(type(Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier, kEvF5)); // captured and consumed
+    EXPECT_EQ(scripts().row(0).shortcutText, QStringLiteral("\u2303\u21E7F5"));
+    EXPECT_EQ(scripts().row(0).entry->hotkey, QStringLiteral("\u2303\u21E7,map_F5"));
+    EXPECT_TRUE(container().Timer1()->isActive());
+    ASSERT_TRUE(ShortcutPrefs::pScriptDic);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->value(0).hotkey, QStringLiteral("\u2303\u21E7,map_F5"));
+    QTRY_VERIFY_WITH_TIMEOUT(!container().Timer1()->isActive(), 5000);
+
+    container().PushButtonSave()->click();
+    QTRY_VERIFY(!window);
+    const QStringList lines = QString::fromUtf8(readSetting()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(2),
+              QString::fromLatin1(scriptLine(path, QStringLiteral("\u2303\u21E7,map_F5"), true, true)));
+    ASSERT_TRUE(ShortcutPrefs::pScriptDic);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->value(0).aliasString, QByteArray("alias:" + path.toUtf8()));
+}
+
+TEST_F(ShortcutWindowTest, CancelKeepsFileAndTable)
+{
+    writeSetting(kDefaultFile);
+    open();
+    const auto tableBefore = ShortcutPrefs::pScriptDic;
+    builtIns().setListIndex(0);
+    EXPECT_FALSE(type(Qt::Key_F5, Qt::NoModifier, kEvF5));
+    EXPECT_EQ(builtIns().row(0).hotkey, QStringLiteral(",map_F5"));
+    scripts().AddRow();
+    container().addToRow(FolderItem(makeScript("x.jsx")), scripts().LastIndex());
+    EXPECT_NE(ShortcutPrefs::pScriptDic->value(200).hotkey, tableBefore->value(200).hotkey);
+
+    container().PushButtonCancel()->click();
+    QTRY_VERIFY(!window);
+    EXPECT_EQ(readSetting(), kDefaultFile);
+    ASSERT_TRUE(ShortcutPrefs::pScriptDic);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), tableBefore->keys());
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->value(200).hotkey, kOptV);
+    EXPECT_FALSE(App::instance().IsShowShortcutWindow);
+    EXPECT_NE(Preferences::pShortcatWinWidth, 0);
+}
+
+TEST_F(ShortcutWindowTest, CapturedKeysAreConsumedAndDeleteClears)
+{
+    writeSetting(kDefaultFile);
+    open();
+    builtIns().setListIndex(1);
+    container().ListboxBuiltIn()->setFocus();
+
+    // Escape alone is a shortcut: taken, and the window is not cancelled.
+    EXPECT_FALSE(type(Qt::Key_Escape, Qt::NoModifier, kEvEscape));
+    EXPECT_EQ(builtIns().row(1).hotkey, QStringLiteral(",map_Escape"));
+    EXPECT_EQ(builtIns().row(1).shortcutText, QStringLiteral("\u238B"));
+    EXPECT_TRUE(window && window->isVisible());
+
+    // A menu-style key is claimed before the menu shortcuts see it, then taken.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier, kEvQ + 8, 0, 0, "q");
+    override.ignore();
+    QCoreApplication::sendEvent(container().ListboxBuiltIn(), &override);
+    EXPECT_TRUE(override.isAccepted());
+    EXPECT_FALSE(type(Qt::Key_Q, Qt::ControlModifier, kEvQ, "q"));
+    EXPECT_EQ(builtIns().row(1).hotkey, QStringLiteral("\u2303,map_Q"));
+
+    // An arrow with a modifier is a shortcut, not a move of the selection.
+    EXPECT_FALSE(type(Qt::Key_Down, Qt::MetaModifier, kEvDown));
+    EXPECT_EQ(builtIns().ListIndex(), 1);
+    EXPECT_EQ(builtIns().row(1).hotkey, QStringLiteral("\u2318,map_DownArrow"));
+
+    EXPECT_FALSE(type(Qt::Key_Backspace, Qt::NoModifier, kEvBackspace));
+    EXPECT_TRUE(builtIns().row(1).hotkey.isEmpty());
+    EXPECT_TRUE(builtIns().row(1).shortcutText.isEmpty());
+    EXPECT_FALSE(builtIns().row(1).active);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), QList<qint64> { 200 });
+
+    // With no row selected nothing is captured.
+    builtIns().setListIndex(-1);
+    EXPECT_TRUE(type(Qt::Key_F5, Qt::NoModifier, kEvF5));
+}
+
+TEST_F(ShortcutWindowTest, KeysOfAnotherWindowAreNotCaptured)
+{
+    open();
+    builtIns().setListIndex(0);
+    QWidget chooser; // stands for a file chooser over the shortcut window
+    chooser.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, kEvF5 + 8, 0, 0);
+    QCoreApplication::sendEvent(chooser.windowHandle(), &press);
+    EXPECT_EQ(builtIns().row(0).hotkey, kOptV);
+}
+
+TEST_F(ShortcutWindowTest, SelectionKeepsOneListAndRemoveFollowsIt)
+{
+    const QString a = makeScript("a.jsx");
+    const QString b = makeScript("b.jsx");
+    writeSetting(QByteArray(kDefaultFile) + "\n" + scriptLine(a, "", true, false) + "\n"
+                 + scriptLine(b, "", true, false));
+    open();
+    scripts().setListIndex(1);
+    EXPECT_TRUE(container().ListRowButton()->RemoveEnabled());
+    builtIns().setListIndex(0);
+    EXPECT_EQ(scripts().ListIndex(), -1);
+    EXPECT_FALSE(container().ListRowButton()->RemoveEnabled());
+    EXPECT_TRUE(container().LabelKeySetting()->isVisibleTo(window));
+    container().Event_MouseDown(5, 5);
+    EXPECT_EQ(builtIns().ListIndex(), -1);
+    EXPECT_FALSE(container().LabelKeySetting()->isVisibleTo(window));
+
+    // Removing the last row selects the new last row.
+    scripts().setListIndex(1);
+    container().deleteSelectedLow();
+    EXPECT_EQ(scripts().RowCount(), 1);
+    EXPECT_EQ(scripts().ListIndex(), 0);
+    container().deleteSelectedLow();
+    EXPECT_EQ(scripts().RowCount(), 0);
+    EXPECT_EQ(scripts().ListIndex(), -1);
+}
+
+TEST_F(ShortcutWindowTest, DroppedFilesAreAddedOnlyWhenTheyAreScripts)
+{
+    open();
+    const QString text = makeScript("notes.txt");
+    container().Listbox1_DropObject({ FolderItem(makeScript("one.jsx")), FolderItem(text),
+                                      FolderItem(scriptDir.path()), FolderItem(makeScript("two.js")) });
+    ASSERT_EQ(scripts().RowCount(), 2);
+    EXPECT_EQ(scripts().row(0).name, QStringLiteral("one.jsx"));
+    EXPECT_EQ(scripts().row(1).name, QStringLiteral("two.js"));
+    EXPECT_TRUE(scripts().row(1).checkbox);
+}
+
+TEST_F(ShortcutWindowTest, ContainerFollowsTheWindowSize)
+{
+    open();
+    window->resize(540, 500);
+    QTRY_COMPARE(container().size(), QSize(540, 500));
+    EXPECT_EQ(container().Listbox1()->geometry(), QRect(16, 105, 508, 344));
+    EXPECT_EQ(container().ListboxBuiltIn()->geometry(), QRect(16, 45, 508, 52));
+    EXPECT_EQ(container().PushButtonSave()->geometry(), QRect(434, 461, 90, 20));
+    EXPECT_EQ(container().PushButtonCancel()->geometry(), QRect(332, 461, 90, 20));
+    EXPECT_EQ(container().PushButton1()->pos(), QPoint(16, 464));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the window in light and dark appearance, for a person to look at: written only when
+// KELBO_SHORTCUT_SHOTS names a folder.
+TEST_F(ShortcutWindowTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("KELBO_SHORTCUT_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KELBO_SHORTCUT_SHOTS not set";
+    const QString a = makeScript("Rename Layers.jsx");
+    const QString b = makeScript("Export Artboards.jsx");
+    writeSetting(QByteArray(kDefaultFile) + "\n" + scriptLine(a, QStringLiteral("\u2318,map_1"), true, true)
+                 + "\n" + scriptLine(b, QStringLiteral("\u2325,map_V"), true, false) + "\n"
+                 + scriptLine(b, QStringLiteral(",map_F5"), false, false));
+    for (const bool dark : { false, true }) {
+        appearance().setDark(dark);
+        QPalette palette = QApplication::style()->standardPalette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x2B2B2B));
+            palette.setColor(QPalette::WindowText, QColor(0xE6E6E6));
+            palette.setColor(QPalette::Base, QColor(0x1E1E1E));
+            palette.setColor(QPalette::Text, QColor(0xE6E6E6));
+            palette.setColor(QPalette::Button, QColor(0x3A3A3A));
+            palette.setColor(QPalette::ButtonText, QColor(0xE6E6E6));
+        }
+        QApplication::setPalette(palette);
+        open();
+        scripts().setListIndex(0);
+        container().AdjustIcon();
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder + (dark ? "/shortcut-dark.png" : "/shortcut-light.png")));
+        delete window.data();
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    appearance().setDark(false);
+}
+
+} // namespace
