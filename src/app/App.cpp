@@ -15,11 +15,15 @@
 #include "illustrator/AppSwichedNotification.h"
 #include "illustrator/HotkeyNEW.h"
 #include "illustrator/forIllustrator.h"
+#include "look/PDF2Picture.h"
+#include "look/forUIColor.h"
 #include "panel/PanelWindow.h"
 #include "platform/Appearance.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
+#include "shortcuts/ShortcutContainer.h"
+#include "shortcuts/ShortcutWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -117,7 +121,7 @@ void App::Event_Open()
     AppSwichedNotification::start();
     makeDockMenu();
     setMenuLocalText();
-    // TODO(pending): forUIColor::setUIColorAll() once the colour sets land.
+    forUIColor::setUIColorAll();
     Preferences::Raed();
     openAfterSettings();
 }
@@ -128,9 +132,13 @@ void App::openAfterSettings()
         General::ShowAlertQuit(Localized::kMessageNotLoadPrefs(), Localized::kMessageQuitKelbo());
         return;
     }
-    // TODO(pending): PDF2Picture::makeIconPicture() once the button pictures land.
-    // TODO(pending): construct a ShortcutWindow and close it (writes the default "Shortcut.setting",
-    // builds the hotkey table) once the shortcut window lands.
+    PDF2Picture::makeIconPicture();
+    {
+        // Built only for what its opening does: the default "Shortcut.setting" and the hotkey table.
+        QPointer<ShortcutWindow> shortcuts = new ShortcutWindow;
+        if (shortcuts)
+            shortcuts->close();
+    }
     forFinderLabel::getFinderLabelColorArray();
     if (forIllustrator::countBootedIllustratorApp() != 0) {
         forIllustrator::setFrontAiApp();
@@ -165,10 +173,8 @@ void App::Event_EnableMenuItems()
 void App::Event_AppearanceChanged()
 {
     AppSwichedNotification::runAppSwiched();
-    if (IsShowShortcutWindow) {
-        // TODO(pending): ShortcutWindow::ShortcutWindow()->ShortcutContainer1()->AdjustIcon() once the
-        // shortcut window lands.
-    }
+    if (IsShowShortcutWindow)
+        ShortcutWindow::instance()->ShortcutContainer1()->AdjustIcon();
 }
 
 bool App::_AppAbout_Action()

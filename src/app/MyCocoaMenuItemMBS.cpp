@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/General.h"
 #include "prefs/prefsWindow.h"
+#include "shortcuts/ShortcutWindow.h"
 
 #include <QPointer>
 
@@ -38,7 +39,7 @@ void MyCocoaMenuItemMBS::Event_Action()
         break;
     case 2:
         General::SetFrontMyself();
-        // TODO(pending): ShortcutWindow::ShortcutWindow()->exec() once the shortcut window lands.
+        ShortcutWindow::instance()->exec();
         break;
     case 3:
         app._WindowResetScriptPanelPosition_Action();

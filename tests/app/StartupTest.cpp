@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "common/NekoCallback.h"
+#include "illustrator/ShortcutPrefs.h"
 #include "platform/Desktop.h"
 #include "prefs/Preferences.h"
 #include "prefs/PrefsClass.h"
@@ -67,7 +68,13 @@ TEST_F(StartupTest, OpenLoadsTheSettingsAndAsksForTrustLast)
     EXPECT_EQ(desktop().trustAsked, 1);
     EXPECT_TRUE(App::instance().m) << "the Dock menu delegate exists";
     EXPECT_TRUE(desktop().dockMenuProvider);
-    EXPECT_FALSE(App::instance().IsShowShortcutWindow);
+    EXPECT_FALSE(App::instance().IsShowShortcutWindow)
+        << "the shortcut window of the start-up is closed again";
+    QFile shortcuts(QDir(kelboFolder()).filePath("Shortcut.setting"));
+    ASSERT_TRUE(shortcuts.open(QIODevice::ReadOnly)) << "the default file is written when there is none";
+    EXPECT_EQ(shortcuts.readAll(), QByteArray("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1"));
+    ASSERT_TRUE(ShortcutPrefs::pScriptDic);
+    EXPECT_TRUE(ShortcutPrefs::pScriptDic->contains(300)) << "the hotkey table was built from it";
 }
 
 TEST_F(StartupTest, OpenBringsARunningIllustratorToTheFrontOnce)
