@@ -1,8 +1,10 @@
-// The restart companion: asks the running Kelbo of this bundle to quit as the desktop does (SIGTERM, so
-// Kelbo saves its settings), waits until it has ended, then starts it again with the same environment.
+// The restart companion: asks the running Kelbo of this bundle and session to quit as the desktop does
+// (SIGTERM, so Kelbo saves its settings), waits until it has ended, then starts it again with the same
+// environment.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -12,7 +14,29 @@
 
 namespace {
 
-// Processes of this user whose program is that file.
+QByteArray environmentValue(const QByteArray& environ, const QByteArray& name)
+{
+    for (const QByteArray& entry : environ.split('\0'))
+        if (entry.startsWith(name + '='))
+            return entry.mid(name.size() + 1);
+    return {};
+}
+
+// The Kelbo that opened this companion shares its session: the same home and the same stand-in desktop.
+// Other Kelbos of the same program (another user session, a test beside this one) are left alone.
+bool sameSession(const QString& procDir)
+{
+    QFile file(procDir + QStringLiteral("/environ"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray environ = file.readAll();
+    for (const char* name : { "HOME", "KELBO_STANDIN_WORKSPACE" })
+        if (environmentValue(environ, name) != qgetenv(name))
+            return false;
+    return true;
+}
+
+// Processes of this user and session whose program is that file.
 QList<pid_t> runningInstances(const QString& program)
 {
     QList<pid_t> pids;
@@ -23,7 +47,7 @@ QList<pid_t> runningInstances(const QString& program)
         if (!ok || pid == getpid())
             continue;
         const QFileInfo exe(proc.filePath(entry + QStringLiteral("/exe")));
-        if (exe.symLinkTarget() == program && exe.ownerId() == getuid())
+        if (exe.symLinkTarget() == program && exe.ownerId() == getuid() && sameSession(proc.filePath(entry)))
             pids << pid;
     }
     return pids;

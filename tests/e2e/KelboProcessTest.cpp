@@ -74,7 +74,12 @@ TEST_F(KelboProcessTest, TheDesktopsQuitRequestSavesTheSettings)
         SCOPED_TRACE(sig);
         QDir(kelboFolder).removeRecursively();
         startKelbo();
-        ::kill(pid_t(kelbo.processId()), sig);
+        if (HasFatalFailure())
+            return;
+        const qint64 pid = kelbo.processId();
+        // Never 0: that would signal this test's whole process group.
+        ASSERT_GT(pid, 0) << "Kelbo ended by itself";
+        ::kill(pid_t(pid), sig);
         ASSERT_TRUE(kelbo.waitForFinished(kWait));
         EXPECT_EQ(kelbo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(kelbo.exitCode(), 0);
@@ -85,7 +90,10 @@ TEST_F(KelboProcessTest, TheDesktopsQuitRequestSavesTheSettings)
 TEST_F(KelboProcessTest, TheRestartCompanionQuitsKelboAndStartsItAgain)
 {
     startKelbo();
+    if (HasFatalFailure())
+        return;
     const qint64 first = kelbo.processId();
+    ASSERT_GT(first, 0) << "Kelbo ended by itself";
     QProcess companion;
     companion.setProcessEnvironment(env);
     companion.start(kBundle + "/Contents/Resources/restart.app", {});
@@ -109,6 +117,7 @@ TEST_F(KelboProcessTest, TheRestartCompanionQuitsKelboAndStartsItAgain)
         return second != 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(findSecond(), kWait);
+    ASSERT_GT(second, 0);
     ::kill(pid_t(second), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists("/proc/" + QString::number(second) + "/exe"), kWait);
 }
