@@ -1,5 +1,36 @@
 #include "app/App.h"
 
+#include "app/AppTexts.h"
+#include "app/ChangeLogWindow.h"
+#include "app/MainMenuBar.h"
+#include "app/MyApplicationDelegate.h"
+#include "app/MyCocoaMenuItemMBS.h"
+#include "common/Errors.h"
+#include "common/FileTypes1.h"
+#include "common/General.h"
+#include "common/Localized.h"
+#include "common/LocalizedMenu.h"
+#include "common/WindowEx.h"
+#include "common/forFinderLabel.h"
+#include "illustrator/AppSwichedNotification.h"
+#include "illustrator/HotkeyNEW.h"
+#include "illustrator/forIllustrator.h"
+#include "look/PDF2Picture.h"
+#include "look/forUIColor.h"
+#include "panel/PanelWindow.h"
+#include "platform/Appearance.h"
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+#include "prefs/Preferences.h"
+#include "shortcuts/ShortcutContainer.h"
+#include "shortcuts/ShortcutWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -12,12 +43,254 @@ App& App::instance()
     return *static_cast<App*>(QCoreApplication::instance());
 }
 
-void App::ShowAlertMultiBooted()
+QString App::LongVersion()
 {
-    // TODO(pending): the application shell issue shows the several-copies alert.
+    return QStringLiteral("© 2026 Velmora. All rights reserved.");
+}
+
+bool App::IsEventImplemented(const QString& eventName)
+{
+    static const QStringList events { QStringLiteral("Open"), QStringLiteral("Close"),
+                                      QStringLiteral("EnableMenuItems"),
+                                      QStringLiteral("AppearanceChanged") };
+    return events.contains(eventName);
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const KelboError& e) {
+        QMessageBox::critical(nullptr, applicationName(), e.message());
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, applicationName(), QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void App::_EarlyStartup()
+{
+    // High-resolution pictures are on by default in this toolkit; the dark appearance follows the platform
+    // style. The platform layer stands for the plugin components and is installed before this runs.
+    FileTypes1::_Initialize();
+    setApplicationName(QStringLiteral("Kelbo"));
+    setOrganizationName(QStringLiteral("Velmora"));
+    setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
+    // Kelbo runs in the background beside Illustrator: hiding its last window must not end it.
+    setQuitOnLastWindowClosed(false);
+    MainMenuBar::MainMenuBar();
+    _ApplicationAddMenuHandlers();
+    connect(MainMenuBar::MainMenuBar(), &MainMenuBar::MenuBar::enableMenuItems, this,
+            &App::Event_EnableMenuItems, Qt::UniqueConnection);
+    connect(&Platform::appearance(), &Appearance::changed, this, &App::Event_AppearanceChanged,
+            Qt::UniqueConnection);
+    Platform::desktop().setQuitHandler([this] { Quit(); });
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
+}
+
+void App::_ApplicationAddMenuHandlers()
+{
+    MainMenuBar::MenuBar* bar = MainMenuBar::MainMenuBar();
+    bar->addMenuHandler(QStringLiteral("AppAbout"), [this] { return _AppAbout_Action(); });
+    bar->addMenuHandler(QStringLiteral("HelpMenuHelp"), [this] { return _HelpMenuHelp_Action(); });
+    bar->addMenuHandler(QStringLiteral("WindowShowScriptPanel"),
+                        [this] { return _WindowShowScriptPanel_Action(); });
+    bar->addMenuHandler(QStringLiteral("WindowResetScriptPanelPosition"),
+                        [this] { return _WindowResetScriptPanelPosition_Action(); });
+    bar->addMenuHandler(QStringLiteral("HelpChangeLog"), [this] { return _HelpChangeLog_Action(); });
+}
+
+void App::_LateStartup()
+{
+    PanelWindow::instance();
+}
+
+void App::Quit()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    // Windows close first, so that what they store on closing is in the settings the Close handler saves.
+    closeAllWindows();
+    quit();
+}
+
+void App::Event_Open()
+{
+    WindowEx::DisableAutoTabbing();
+    AppSwichedNotification::start();
+    makeDockMenu();
+    setMenuLocalText();
+    forUIColor::setUIColorAll();
+    Preferences::Raed();
+    openAfterSettings();
+}
+
+void App::openAfterSettings()
+{
+    if (!Preferences::Prefs) {
+        General::ShowAlertQuit(Localized::kMessageNotLoadPrefs(), Localized::kMessageQuitKelbo());
+        return;
+    }
+    PDF2Picture::makeIconPicture();
+    {
+        // Built only for what its opening does: the default "Shortcut.setting" and the hotkey table.
+        QPointer<ShortcutWindow> shortcuts = new ShortcutWindow;
+        if (shortcuts)
+            shortcuts->close();
+    }
+    forFinderLabel::getFinderLabelColorArray();
+    if (forIllustrator::countBootedIllustratorApp() != 0) {
+        forIllustrator::setFrontAiApp();
+    } else if (PanelWindow* panel = PanelWindow::instance()) {
+        panel->setVisible(false);
+    }
+    Platform::desktop().askAccessibilityTrust();
+}
+
+void App::Event_Close()
+{
+    // Each step has its own guard: a watcher that fails to stop must not cost the user's settings.
+    try {
+        AppSwichedNotification::stop();
+    } catch (...) {
+    }
+    try {
+        Preferences::Save();
+    } catch (...) {
+    }
+}
+
+void App::Event_EnableMenuItems()
+{
+    const bool hidden = Preferences::pIsHidePanel;
+    if (QAction* show = MainMenuBar::WindowShowScriptPanel())
+        show->setText(hidden ? Localized::kShowScriptPanel() : Localized::kHideScriptPanel());
+    if (QAction* reset = MainMenuBar::WindowResetScriptPanelPosition())
+        reset->setEnabled(!hidden);
+}
+
+void App::Event_AppearanceChanged()
+{
+    AppSwichedNotification::runAppSwiched();
+    if (IsShowShortcutWindow)
+        ShortcutWindow::instance()->ShortcutContainer1()->AdjustIcon();
+}
+
+bool App::_AppAbout_Action()
+{
+    General::SetFrontMyself();
+    ShowAboutWindow();
+    return true;
+}
+
+bool App::_HelpMenuHelp_Action()
+{
+    Platform::desktop().openUrl(AppTexts::homePageUrl());
+    return true;
+}
+
+bool App::_WindowShowScriptPanel_Action()
+{
+    if (Preferences::pIsHidePanel) {
+        HotkeyNEW::ShowPanelWindow();
+    } else if (PanelWindow* panel = PanelWindow::instance()) {
+        // Closing records the panel as hidden.
+        panel->close();
+    }
+    forIllustrator::setFrontAiApp();
+    return true;
+}
+
+bool App::_WindowResetScriptPanelPosition_Action()
+{
+    if (Preferences::pIsHidePanel)
+        return true;
+    WindowEx::MoveToCenter(PanelWindow::instance());
+    WindowEx::AdjustWindow(PanelWindow::instance());
+    forIllustrator::setFrontAiApp();
+    return true;
+}
+
+bool App::_HelpChangeLog_Action()
+{
+    General::SetFrontMyself();
+    ChangeLogWindow* window = ChangeLogWindow::instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+void App::makeDockMenu()
+{
+    delete m;
+    m = new MyApplicationDelegate(this);
 }
 
 void App::setDockMenu()
 {
-    // TODO(pending): the Dock menu issue retitles its show/hide entry.
+    if (!m || m->items.isEmpty())
+        return;
+    for (MyCocoaMenuItemMBS* item : std::as_const(m->items)) {
+        if (item->tag() == 0) {
+            item->setText(Preferences::pIsHidePanel ? Localized::kShowScriptPanel()
+                                                    : Localized::kHideScriptPanel());
+            return;
+        }
+    }
+}
+
+void App::setMenuLocalText()
+{
+    const QString local = LocalizedMenu::kLocal();
+    const QString fileName = AppTexts::applicationFileName();
+    if (QAction* about = MainMenuBar::AppAbout())
+        about->setText(AppTexts::aboutText(local, fileName));
+    if (QAction* help = MainMenuBar::HelpMenuHelp())
+        help->setText(AppTexts::websiteText(local));
+}
+
+void App::ShowAlertMultiBooted()
+{
+    QMessageBox box(QMessageBox::Warning, QString(), Localized::kMessageMultiBooted(), QMessageBox::NoButton);
+    box.setObjectName(QStringLiteral("AlertMultiBooted"));
+    box.setInformativeText(Localized::kMessageCannotRunScript());
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    General::SetFrontMyself();
+    box.exec();
+    forIllustrator::activateAiApp(curentAppNativePath);
+}
+
+void App::ShowAboutWindow()
+{
+    // One panel, brought forward again while it is open, like the system's standard one.
+    if (!m_about) {
+        m_about = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok);
+        m_about->setObjectName(QStringLiteral("AboutWindow"));
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+        m_about->setWindowModality(Qt::NonModal);
+        m_about->setWindowTitle(
+            AppTexts::aboutText(LocalizedMenu::kLocal(), AppTexts::applicationFileName()));
+        m_about->setText(QStringLiteral("<b>%1</b>").arg(applicationName()));
+        m_about->setInformativeText(QStringLiteral("Version %1 (%2)\n%3")
+                                        .arg(applicationVersion())
+                                        .arg(NonReleaseVersion)
+                                        .arg(LongVersion()));
+        if (!windowIcon().isNull())
+            m_about->setIconPixmap(windowIcon().pixmap(64, 64));
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+void App::Restart()
+{
+    const QString companion
+        = QDir(Platform::desktop().resourcesFolder()).filePath(QStringLiteral("restart.app"));
+    if (!QFileInfo::exists(companion))
+        return;
+    if (!Platform::desktop().openApplicationInBackground(companion))
+        throw IOException(QStringLiteral("Could not open \"%1\".").arg(companion));
 }

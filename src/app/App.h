@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
+
+class MyApplicationDelegate;
+class QMessageBox;
 
 // The single application object and the state every subsystem shares.
 class App : public QApplication
@@ -14,6 +18,17 @@ public:
     // The one application object; it lives for the whole run.
     static App& instance();
 
+    // Version data.
+    static constexpr int MajorVersion = 3;
+    static constexpr int MinorVersion = 8;
+    static constexpr int BugVersion = 0;
+    static constexpr int NonReleaseVersion = 182;
+    static constexpr int StageCode = 0;
+    static QString LongVersion();
+
+    // The Dock-menu delegate; created by the Open handler.
+    MyApplicationDelegate* m = nullptr;
+
     // The Illustrator being served: bundle path, major version, "version.build".
     QString curentAppNativePath;
     double curentAppVersion = 0;
@@ -23,8 +38,53 @@ public:
     bool IsShowShortcutWindow = false;
     bool IsShowSetting = false;
 
-    // The several-copies warning; scheduled by name from the Illustrator link.
-    Q_INVOKABLE void ShowAlertMultiBooted();
-    // Retitles the Dock menu's show/hide entry from the hidden-panel setting.
+    // The start-up before the event loop: file types, version data, the menu bar and its handlers, the
+    // desktop's quit request and appearance changes. Called once by main.
+    void _EarlyStartup();
+    // While launching: builds the script panel (invisible) as the default window.
+    void _LateStartup();
+
+    // True from the moment the application starts quitting: windows closing then are not just hidden.
+    bool isQuitting() const { return m_quitting; }
+    // The application's normal quit: windows close, the Close handler runs, the event loop ends.
+    Q_INVOKABLE void Quit();
+
+    void Event_Open();
+    void Event_Close();
+    void Event_EnableMenuItems();
+    void Event_AppearanceChanged();
+
+    // Menu handlers bound by item name; true when the choice was handled.
+    bool _AppAbout_Action();
+    bool _HelpMenuHelp_Action();
+    bool _WindowShowScriptPanel_Action();
+    bool _WindowResetScriptPanelPosition_Action();
+    bool _HelpChangeLog_Action();
+
+    void makeDockMenu();
     void setDockMenu();
+
+    // The warning that several copies of Illustrator run; called by name from a deferred call.
+    Q_INVOKABLE void ShowAlertMultiBooted();
+    // The standard About panel.
+    void ShowAboutWindow();
+    // Starts the restart companion "restart.app" of the Resources folder, when it is there.
+    void Restart();
+
+    void setMenuLocalText();
+
+    static bool IsEventImplemented(const QString& eventName);
+
+    // Open steps 7 to 12, after the settings were loaded; split out so the start-up's verdict on the
+    // settings store can be checked on its own.
+    void openAfterSettings();
+
+    // What escapes an event handler is shown to the user; the application keeps running.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void _ApplicationAddMenuHandlers();
+
+    bool m_quitting = false;
+    QPointer<QMessageBox> m_about;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
+#include <QWidget>
 
 namespace linktest {
 
@@ -11,7 +14,16 @@ namespace linktest {
 class DeferredCallCounter : public QObject
 {
 public:
-    DeferredCallCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    DeferredCallCounter()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        // The several-copies alert is modal: dismiss it as the user would, so the calls keep coming.
+        QObject::connect(&m_dismiss, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_dismiss.start(10);
+    }
     ~DeferredCallCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     // Runs the event loop for a while and answers how many deferred calls fired meanwhile.
@@ -31,6 +43,9 @@ public:
     }
 
     int fired = 0;
+
+private:
+    QTimer m_dismiss;
 };
 
 } // namespace linktest

@@ -28,12 +28,26 @@ public:
         openedUrls << url;
         return true;
     }
+    bool openApplicationInBackground(const QString& path) override
+    {
+        openedApplications << path;
+        return openSucceeds;
+    }
+    void setDockMenuProvider(std::function<QMenu*()> provider) override { dockMenuProvider = provider; }
+    void setQuitHandler(std::function<void()> handler) override { quitHandler = handler; }
+
+    // What the Dock would show now; none without a provider.
+    QMenu* requestDockMenu() { return dockMenuProvider ? dockMenuProvider() : nullptr; }
 
     QString resources = QStringLiteral(KELBO_RESOURCES_DIR);
     QString support;
     int activations = 0;
     int trustAsked = 0;
     QStringList openedUrls;
+    QStringList openedApplications;
+    bool openSucceeds = true;
+    std::function<QMenu*()> dockMenuProvider;
+    std::function<void()> quitHandler;
 };
 
 } // namespace kelbotest

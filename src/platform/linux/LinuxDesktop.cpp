@@ -3,9 +3,56 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWidget>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Written by the signal handler, read on the main thread: the only safe way out of a handler.
+int g_quitPipe[2] = { -1, -1 };
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_quitPipe[1], &byte, 1);
+}
+
+// The program inside a bundle folder (Contents/MacOS/<one file>), or the path itself when it is a program.
+QString programOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return info.isExecutable() ? info.absoluteFilePath() : QString();
+    const QDir macos(path + QStringLiteral("/Contents/MacOS"));
+    const QFileInfoList programs = macos.entryInfoList(QDir::Files | QDir::Executable);
+    return programs.size() == 1 ? programs.first().absoluteFilePath() : QString();
+}
+
+} // namespace
+
+LinuxDesktop::LinuxDesktop() = default;
+
+LinuxDesktop::~LinuxDesktop()
+{
+    if (m_quitNotifier) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        m_quitNotifier.reset();
+        ::close(g_quitPipe[0]);
+        ::close(g_quitPipe[1]);
+        g_quitPipe[0] = g_quitPipe[1] = -1;
+    }
+}
 
 QString LinuxDesktop::resourcesFolder() const
 {
@@ -42,4 +89,58 @@ bool LinuxDesktop::askAccessibilityTrust()
 bool LinuxDesktop::openUrl(const QString& url)
 {
     return QDesktopServices::openUrl(QUrl(url));
+}
+
+bool LinuxDesktop::openApplicationInBackground(const QString& path)
+{
+    const QString program = programOf(path);
+    return !program.isEmpty() && QProcess::startDetached(program, {});
+}
+
+void LinuxDesktop::setDockMenuProvider(std::function<QMenu*()> provider)
+{
+    m_dockMenuProvider = std::move(provider);
+    if (!m_dockMenuProvider) {
+        m_tray.reset();
+        m_trayMenu.reset();
+        return;
+    }
+    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_trayMenu = std::make_unique<QMenu>();
+    // The menu is built anew each time it opens, so it shows the settings of that moment.
+    QObject::connect(m_trayMenu.get(), &QMenu::aboutToShow, m_trayMenu.get(), [this] {
+        m_trayMenu->clear();
+        if (!m_dockMenuProvider)
+            return;
+        if (QMenu* menu = m_dockMenuProvider())
+            m_trayMenu->addActions(menu->actions());
+    });
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    m_tray = std::make_unique<QSystemTrayIcon>(icon);
+    m_tray->setToolTip(QCoreApplication::applicationName());
+    m_tray->setContextMenu(m_trayMenu.get());
+    m_tray->show();
+}
+
+void LinuxDesktop::setQuitHandler(std::function<void()> handler)
+{
+    m_quitHandler = std::move(handler);
+    if (m_quitNotifier || ::pipe2(g_quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_quitNotifier = std::make_unique<QSocketNotifier>(g_quitPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_quitNotifier.get(), &QSocketNotifier::activated, m_quitNotifier.get(), [this] {
+        char buffer[16];
+        while (::read(g_quitPipe[0], buffer, sizeof buffer) > 0) { }
+        if (m_quitHandler)
+            m_quitHandler();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }

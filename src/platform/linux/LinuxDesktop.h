@@ -2,12 +2,33 @@
 
 #include "platform/Desktop.h"
 
+#include <memory>
+
+class QMenu;
+class QSocketNotifier;
+class QSystemTrayIcon;
+
 class LinuxDesktop : public Desktop
 {
 public:
+    LinuxDesktop();
+    ~LinuxDesktop() override;
+
     QString resourcesFolder() const override;
     QString applicationSupportFolder() const override;
     void activateThisApplication() override;
     bool askAccessibilityTrust() override;
     bool openUrl(const QString& url) override;
+    bool openApplicationInBackground(const QString& path) override;
+    // Linux has no Dock: the menu hangs on a tray icon when the desktop has a tray.
+    void setDockMenuProvider(std::function<QMenu*()> provider) override;
+    // SIGTERM and SIGINT are how a Linux desktop asks a program to quit.
+    void setQuitHandler(std::function<void()> handler) override;
+
+private:
+    std::function<QMenu*()> m_dockMenuProvider;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    std::unique_ptr<QMenu> m_trayMenu;
+    std::function<void()> m_quitHandler;
+    std::unique_ptr<QSocketNotifier> m_quitNotifier;
 };

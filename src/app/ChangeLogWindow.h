@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextBrowser;
+
+// The product's change-log page, English or Japanese by the interface language, fetched afresh from the
+// web site each time the window is made.
+class ChangeLogWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The open window, or a new one, which shows itself and starts loading the page.
+    static ChangeLogWindow* instance();
+
+    // A new random UUID in upper-case canonical form.
+    static QString GetUUID();
+
+    QTextBrowser* HTMLViewer1() const { return mHTMLViewer1; }
+    // The address this window asked for.
+    QUrl requestedUrl() const { return mRequestedUrl; }
+    // True once the page or the error page is shown.
+    bool isLoaded() const { return mLoaded; }
+
+    static bool IsEventImplemented(const QString& eventName);
+
+public slots:
+    // The Edit items act on the page.
+    bool EditClear();
+    bool EditCopy();
+    bool EditCut();
+    bool EditPaste();
+    bool EditSelectAll();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ChangeLogWindow();
+
+    void Layout();
+    void _CreateControls0();
+    void HTMLViewer1_Open();
+    void Event_Open();
+    void pageArrived(QNetworkReply* reply);
+
+    QTextBrowser* mHTMLViewer1 = nullptr;
+    QNetworkAccessManager* mNetwork = nullptr;
+    QUrl mRequestedUrl;
+    bool mOpened = false;
+    bool mLoaded = false;
+
+    static QPointer<ChangeLogWindow> sInstance;
+};

@@ -1,0 +1,128 @@
+#include "AppFixture.h"
+#include "common/NekoCallback.h"
+#include "illustrator/ShortcutPrefs.h"
+#include "platform/Desktop.h"
+#include "prefs/Preferences.h"
+#include "prefs/PrefsClass.h"
+#include "support/FakeWorkspace.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace apptest;
+
+namespace {
+
+class StartupTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        desktop().support = m_support.path();
+        Preferences::Prefs.reset();
+    }
+    QString kelboFolder() const { return QDir(m_support.path()).filePath("Velmora/Kelbo"); }
+
+    QTemporaryDir m_support;
+};
+
+} // namespace
+
+TEST_F(StartupTest, NoSettingsStoreShowsTheFatalAlertAndQuitsBeforeAnythingElse)
+{
+    QStringList texts;
+    int buttons = 0;
+    ModalAnswerer answer("Quit", [&](QMessageBox* box) {
+        texts << box->text() << box->informativeText();
+        buttons = int(box->buttons().size());
+    });
+    // The alert's quit ends the application's event loop.
+    QTimer::singleShot(0, qApp, [] { App::instance().openAfterSettings(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    // The alert also queues a second quit for a loop that had not started yet; spend it in a loop of its own.
+    QTimer spend;
+    spend.setSingleShot(true);
+    QObject::connect(&spend, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    spend.start(50);
+    QApplication::exec();
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(texts, QStringList({ "The initial setting did not work properly.", "Quit Kelbo." }));
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(desktop().trustAsked, 0) << "the start-up ended at the alert";
+    EXPECT_FALSE(QFile::exists(QDir(kelboFolder()).filePath("Shortcut.setting")));
+}
+
+TEST_F(StartupTest, OpenLoadsTheSettingsAndAsksForTrustLast)
+{
+    App::instance().Event_Open();
+    ASSERT_TRUE(Preferences::Prefs);
+    EXPECT_EQ(desktop().trustAsked, 1);
+    EXPECT_TRUE(App::instance().m) << "the Dock menu delegate exists";
+    EXPECT_TRUE(desktop().dockMenuProvider);
+    EXPECT_FALSE(App::instance().IsShowShortcutWindow)
+        << "the shortcut window of the start-up is closed again";
+    QFile shortcuts(QDir(kelboFolder()).filePath("Shortcut.setting"));
+    ASSERT_TRUE(shortcuts.open(QIODevice::ReadOnly)) << "the default file is written when there is none";
+    EXPECT_EQ(shortcuts.readAll(), QByteArray("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1"));
+    ASSERT_TRUE(ShortcutPrefs::pScriptDic);
+    EXPECT_TRUE(ShortcutPrefs::pScriptDic->contains(300)) << "the hotkey table was built from it";
+}
+
+TEST_F(StartupTest, OpenBringsARunningIllustratorToTheFrontOnce)
+{
+    auto& workspace = static_cast<kelbotest::FakeWorkspace&>(Platform::workspace());
+    App::instance().Event_Open();
+    EXPECT_TRUE(workspace.activationEvents.isEmpty()) << "no Illustrator runs: none is activated";
+    EXPECT_EQ(desktop().trustAsked, 1) << "the trust prompt is asked all the same";
+
+    workspace.launch("com.adobe.illustrator", "/Applications/Adobe Illustrator 2025.app");
+    App::instance().Event_Open();
+    EXPECT_EQ(workspace.activationEvents, QStringList { "com.adobe.illustrator" });
+}
+
+TEST_F(StartupTest, CloseSavesTheSettings)
+{
+    Preferences::Raed();
+    Preferences::pPanelWidth = 321;
+    App::instance().Event_Close();
+    QFile file(QDir(kelboFolder()).filePath("Kelbo.pref"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(json.size(), 25);
+}
+
+TEST_F(StartupTest, MultiBootedWarningIsReachableByNameAndHasOneButton)
+{
+    EXPECT_TRUE(NekoCallback::HasMethod(&App::instance(), "ShowAlertMultiBooted", {}));
+    QStringList buttons;
+    QString message;
+    ModalAnswerer answer("OK", [&](QMessageBox* box) {
+        message = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->isVisible())
+                buttons << b->text();
+    });
+    auto call = NekoCallback::Create(&App::instance(), "ShowAlertMultiBooted", {});
+    ASSERT_TRUE(call);
+    call->Execute(true);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(buttons, QStringList { "OK" });
+    EXPECT_EQ(message, "Plural Illustrator.app are launched.");
+    EXPECT_EQ(desktop().activations, 1) << "Kelbo comes forward for the warning";
+}
+
+TEST_F(StartupTest, OnlyTheFourApplicationEventsAreHandled)
+{
+    for (const char* e : { "Open", "Close", "EnableMenuItems", "AppearanceChanged" })
+        EXPECT_TRUE(App::IsEventImplemented(e)) << e;
+    EXPECT_FALSE(App::IsEventImplemented("Activate"));
+}
