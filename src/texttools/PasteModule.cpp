@@ -16,13 +16,6 @@
 
 namespace PasteModule {
 
-IllustratorCalls& illustrator()
-{
-    static IllustratorCalls calls { &forIllustrator::IsSetCursorAI, &forIllustrator::SetTextToAI,
-                                    &forIllustrator::activateAiApp };
-    return calls;
-}
-
 QString toClassicLineEnds(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
@@ -33,7 +26,7 @@ QString toClassicLineEnds(QString text)
 void RunPaste()
 {
     const QString appPath = App::instance().curentAppNativePath;
-    if (!illustrator().IsSetCursorAI(appPath))
+    if (!forIllustrator::IsSetCursorAI(appPath))
         return;
     const QString clipboard = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (clipboard.isEmpty())
@@ -54,11 +47,11 @@ void RunPaste()
         case Paste:
             break;
         default:
-            illustrator().activateAiApp(App::instance().curentAppNativePath);
+            forIllustrator::activateAiApp(App::instance().curentAppNativePath);
             return;
         }
     }
-    illustrator().SetTextToAI(App::instance().curentAppNativePath, toClassicLineEnds(text));
+    forIllustrator::SetTextToAI(App::instance().curentAppNativePath, toClassicLineEnds(text));
 }
 
 qint64 ShowAlertHasCombiningCharacter()

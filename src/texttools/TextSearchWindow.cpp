@@ -5,8 +5,8 @@
 #include "common/RegExPattern.h"
 #include "common/WindowEx.h"
 #include "common/forCodePoint.h"
+#include "illustrator/forIllustrator.h"
 #include "texttools/LocalizedTextSearch.h"
-#include "texttools/PasteModule.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/forTextViewFind.h"
 
@@ -141,7 +141,7 @@ void TextSearchWindow::closeEvent(QCloseEvent* event)
 
 void TextSearchWindow::Event_Close()
 {
-    PasteModule::illustrator().activateAiApp(App::instance().curentAppNativePath);
+    forIllustrator::activateAiApp(App::instance().curentAppNativePath);
 }
 
 void TextSearchWindow::PushButtonFind_Action()

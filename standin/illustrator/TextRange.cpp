@@ -30,7 +30,9 @@ void TextRange::setLength(int length)
 
 QString TextRange::contents() const
 {
-    return m_document ? m_document->toPlainText().mid(m_start, m_length) : QString();
+    if (!m_document)
+        return {};
+    return m_document->toPlainText().mid(m_start, m_length).replace(u'\n', u'\r');
 }
 
 void TextRange::setContents(const QString& text)

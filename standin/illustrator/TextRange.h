@@ -5,8 +5,11 @@
 
 class QPlainTextEdit;
 
-// Illustrator's text range as the stand-in plays it: a range of the document's text, with
-// characterOffset the 0-based index of its first character and length its character count.
+// Illustrator's text range as the stand-in plays it: a range of the document's text; length is its
+// character count. characterOffset reads 1-based (the number of its first character; a caret at the
+// start of the text reads 1) but an assignment takes the 0-based position of the new start, as
+// Illustrator does: scripts that read, adjust and write it back rely on that step of one. Paragraph
+// ends read and write as carriage returns.
 class TextRange : public QObject
 {
     Q_OBJECT
@@ -17,7 +20,7 @@ public:
     // The document's selection at this moment.
     TextRange(QPlainTextEdit* document, QObject* parent);
 
-    int characterOffset() const { return m_start; }
+    int characterOffset() const { return m_start + 1; }
     void setCharacterOffset(int offset);
     int length() const { return m_length; }
     void setLength(int length);

@@ -116,6 +116,16 @@ protected:
         return docs.isEmpty() ? QString() : docs.last().value("text").toString();
     }
 
+    // The document's caret after that request, or -1 when something is selected.
+    int caret(const StandinCopy& copy)
+    {
+        const QList<QJsonObject> docs = readLog(copy.log, "event", "document");
+        if (docs.isEmpty())
+            return -2;
+        const int start = docs.last().value("selectionStart").toInt();
+        return start == docs.last().value("selectionEnd").toInt() ? start : -1;
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
     std::vector<StandinCopy> copies;
@@ -158,6 +168,7 @@ TEST_F(IllustratorLinkE2E, SelectionTestAndInsertionOnBothBranches)
     QString inserted = text;
     inserted.replace('\r', '\n'); // the document keeps a carriage return as a line break
     EXPECT_EQ(documentText(ai), inserted + kDocument.mid(10));
+    EXPECT_EQ(caret(ai), text.size());
 
     // An empty selection past the first characters takes the first branch. Commands are taken in
     // order: once the selection is gone, the next select has been made.
@@ -166,9 +177,11 @@ TEST_F(IllustratorLinkE2E, SelectionTestAndInsertionOnBothBranches)
     ai.command("select 5 0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return IsSetCursorAI(ai.bundle); }, kWait));
     const QString before = documentText(ai);
-    SetTextToAI(ai.bundle, "+\"x\\\"+");
+    const QString quoted = "+\"x\\\"+";
+    SetTextToAI(ai.bundle, quoted);
     ASSERT_EQ(readLog(ai.log, "op", "doJavaScript").size(), 2);
-    EXPECT_EQ(documentText(ai), before.left(4) + "+\"x\\\"+" + before.mid(4));
+    EXPECT_EQ(documentText(ai), before.left(5) + quoted + before.mid(5));
+    EXPECT_EQ(caret(ai), 5 + quoted.size());
 }
 
 TEST_F(IllustratorLinkE2E, AppleScriptRunsThroughTheRunnerAndJxaThroughOsascript)

@@ -1,8 +1,8 @@
 #include "LinkFixture.h"
 #include "common/AliasConvert.h"
+#include "illustrator/AppleScriptTemplates.h"
 #include "illustrator/Mapping.h"
 #include "prefs/Preferences.h"
-#include "texttools/PasteModule.h"
 
 using Registration = linktest::RecordingHotkeys::Registration;
 using ShortcutPrefs::HotkeyEntry;
@@ -20,16 +20,10 @@ protected:
         LinkFixture::SetUp();
         served = runIllustrator("com.adobe.illustrator", "Adobe Illustrator 2025.app");
         App::instance().curentAppNativePath = served.bundlePath;
-        savedPaste = PasteModule::illustrator();
-        PasteModule::illustrator().IsSetCursorAI = [this](const QString&) {
-            ++pasteAsked;
-            return false;
-        };
         savedHidden = Preferences::pIsHidePanel;
     }
     void TearDown() override
     {
-        PasteModule::illustrator() = savedPaste;
         Preferences::pIsHidePanel = savedHidden;
         LinkFixture::TearDown();
     }
@@ -49,9 +43,7 @@ protected:
     }
 
     RunningApp served;
-    PasteModule::IllustratorCalls savedPaste;
     bool savedHidden = false;
-    int pasteAsked = 0;
 };
 
 TEST_F(GlobalHotkeys, DefaultTableRegistersTheTwoBuiltIns)
@@ -170,9 +162,15 @@ TEST_F(GlobalHotkeys, DispatchByExtension)
 
 TEST_F(GlobalHotkeys, BuiltInsAlsoAnswerAboveTheOffset)
 {
+    // Paste Plain Text asks the served copy for a text selection; without one it stops there.
     HotkeyNEW::run(200);
     HotkeyNEW::run(600);
-    EXPECT_EQ(pasteAsked, 2);
+    const QString selectionTest = forIllustrator::fillTemplate(
+        forIllustrator::kSelectionTestTemplate, { { forIllustrator::kPlaceholderApp, served.bundlePath } });
+    ASSERT_EQ(scripts->executions.size(), 2);
+    EXPECT_EQ(scripts->executions[0].source, selectionTest);
+    EXPECT_EQ(scripts->executions[1].source, selectionTest);
+    scripts->executions.clear();
 
     // Hidden panel: a press shows it, which brings Illustrator to the front when it is not there.
     Preferences::pIsHidePanel = true;

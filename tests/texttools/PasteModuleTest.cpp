@@ -1,6 +1,7 @@
 #include "texttools/PasteModule.h"
 
 #include "ModalAnswerer.h"
+#include "ScriptedIllustrator.h"
 #include "app/App.h"
 #include "support/FakeDesktop.h"
 #include "support/FakePlatform.h"
@@ -29,15 +30,7 @@ protected:
     void SetUp() override
     {
         kelbotest::installFakePlatform();
-        saved = PasteModule::illustrator();
-        auto& calls = PasteModule::illustrator();
-        calls.IsSetCursorAI = [this](const QString& path) {
-            asked << path;
-            return textSelected;
-        };
-        calls.SetTextToAI
-            = [this](const QString& path, const QString& text) { inserted << path + "|" + text; };
-        calls.activateAiApp = [this](const QString& path) { activated << path; };
+        ai.emplace(kIllustrator);
         App::instance().curentAppNativePath = kIllustrator;
     }
     void TearDown() override
@@ -48,7 +41,6 @@ protected:
             if (auto* window = qobject_cast<TextSearchWindow*>(w))
                 window->close();
         }
-        PasteModule::illustrator() = saved;
         App::instance().curentAppNativePath.clear();
         QGuiApplication::clipboard()->clear();
     }
@@ -64,8 +56,7 @@ protected:
         dialogButtons = answerer.captions;
         dialogIcon = answerer.icon;
     }
-    QStringList insertedTexts() const { return inserted; }
-    QString insertedText(const QString& text) const { return kIllustrator + "|" + text; }
+    QStringList insertedTexts() const { return ai->inserted(); }
     int appActivations() const
     {
         return static_cast<kelbotest::FakeDesktop&>(Platform::desktop()).activations;
@@ -79,9 +70,7 @@ protected:
         return nullptr;
     }
 
-    PasteModule::IllustratorCalls saved;
-    bool textSelected = true;
-    QStringList asked, inserted, activated;
+    std::optional<kelbotest::ScriptedIllustrator> ai;
     int dialogs = 0;
     QString dialogText, dialogInfo;
     QStringList dialogButtons;
@@ -101,37 +90,37 @@ TEST_F(PastePlainText, ComposedTextIsInsertedWithoutDialog)
         { U"plain words", U"plain words" },
     };
     for (const auto& c : cases) {
-        inserted.clear();
+        kelbotest::ScriptedIllustrator::scripts().executions.clear();
         paste(u(c.clipboard));
         EXPECT_EQ(dialogs, 0);
-        EXPECT_EQ(insertedTexts(), QStringList { insertedText(u(c.inserted)) });
+        EXPECT_EQ(ai->selectionTests(), 1);
+        EXPECT_EQ(insertedTexts(), QStringList { u(c.inserted) });
     }
-    EXPECT_EQ(asked.value(0), kIllustrator);
 }
 
 TEST_F(PastePlainText, LineEndsBecomeCarriageReturns)
 {
     paste("a\r\nb\nc\rd");
-    EXPECT_EQ(insertedTexts(), QStringList { insertedText("a\rb\rc\rd") });
+    EXPECT_EQ(insertedTexts(), QStringList { "a\rb\rc\rd" });
 }
 
 TEST_F(PastePlainText, NothingHappensWithoutTextSelectionOrClipboardText)
 {
-    textSelected = false;
+    ai->textSelected = false;
     paste(u(U"a\u0340"));
-    EXPECT_EQ(asked, QStringList { kIllustrator });
+    EXPECT_EQ(ai->selectionTests(), 1);
     EXPECT_EQ(dialogs, 0);
-    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_TRUE(insertedTexts().isEmpty());
 
-    textSelected = true;
+    ai->textSelected = true;
     auto* picture = new QMimeData;
     picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
     QGuiApplication::clipboard()->setMimeData(picture);
     kelbotest::ModalAnswerer answerer { QString() };
     PasteModule::RunPaste();
     EXPECT_EQ(answerer.shown, 0);
-    EXPECT_TRUE(inserted.isEmpty());
-    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_TRUE(insertedTexts().isEmpty());
+    EXPECT_EQ(ai->activations(), 0);
 }
 
 TEST_F(PastePlainText, UncomposableMarkAsksAndPasteInsertsIt)
@@ -144,8 +133,8 @@ TEST_F(PastePlainText, UncomposableMarkAsksAndPasteInsertsIt)
     EXPECT_TRUE(dialogButtons.contains("Confirm"));
     EXPECT_TRUE(dialogButtons.contains("Paste"));
     EXPECT_TRUE(dialogButtons.contains("Cancel"));
-    EXPECT_EQ(insertedTexts(), QStringList { insertedText(u(U"\u3042\u3099\r")) });
-    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_EQ(insertedTexts(), QStringList { u(U"\u3042\u3099\r") });
+    EXPECT_EQ(ai->activations(), 0);
     EXPECT_GE(appActivations(), 1);
     EXPECT_EQ(openWindow(), nullptr);
 }
@@ -154,15 +143,15 @@ TEST_F(PastePlainText, ExcludedMarkKeptByTheSafeCompositionAsks)
 {
     paste(u(U"a\u0340"), "Paste");
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(insertedTexts(), QStringList { insertedText(u(U"a\u0340")) });
+    EXPECT_EQ(insertedTexts(), QStringList { u(U"a\u0340") });
 }
 
 TEST_F(PastePlainText, CancelBringsIllustratorBackAndInsertsNothing)
 {
     paste(u(U"\u3042\u3099"), "Cancel");
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(inserted.isEmpty());
-    EXPECT_EQ(activated, QStringList { kIllustrator });
+    EXPECT_TRUE(insertedTexts().isEmpty());
+    EXPECT_EQ(ai->activations(), 1);
     EXPECT_EQ(openWindow(), nullptr);
 }
 
@@ -170,8 +159,8 @@ TEST_F(PastePlainText, ConfirmOpensTheCombiningCharacterWindowWithTheText)
 {
     paste(u(U"\u3042\u3099\r\ne\u0301"), "Confirm");
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(inserted.isEmpty());
-    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_TRUE(insertedTexts().isEmpty());
+    EXPECT_EQ(ai->activations(), 0);
     TextSearchWindow* window = openWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->TextArea1()->allText(), u(U"\u3042\u3099\n\u00E9"));

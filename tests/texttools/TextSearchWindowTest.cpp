@@ -1,9 +1,9 @@
 #include "texttools/TextSearchWindow.h"
 
+#include "ScriptedIllustrator.h"
 #include "app/App.h"
 #include "support/FakePlatform.h"
 #include "texttools/LocalizedTextSearch.h"
-#include "texttools/PasteModule.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/forNSTextView.h"
 
@@ -27,9 +27,8 @@ protected:
     void SetUp() override
     {
         kelbotest::installFakePlatform();
-        saved = PasteModule::illustrator();
-        PasteModule::illustrator().activateAiApp = [this](const QString& path) { activated << path; };
-        App::instance().curentAppNativePath = QStringLiteral("/Applications/Adobe Illustrator 2025.app");
+        ai.emplace(QStringLiteral("/Applications/Adobe Illustrator 2025.app"));
+        App::instance().curentAppNativePath = ai->path;
         window = TextSearchWindow::instance();
     }
     void TearDown() override
@@ -37,7 +36,6 @@ protected:
         if (window)
             window->close();
         QTRY_VERIFY(window.isNull());
-        PasteModule::illustrator() = saved;
         App::instance().curentAppNativePath.clear();
     }
 
@@ -57,8 +55,7 @@ protected:
     void deleteMarks() { window->PushButtonDelete()->click(); }
 
     QPointer<TextSearchWindow> window;
-    PasteModule::IllustratorCalls saved;
-    QStringList activated;
+    std::optional<kelbotest::ScriptedIllustrator> ai;
 };
 
 } // namespace
@@ -190,7 +187,7 @@ TEST_F(CombiningWindow, ClosingBringsTheServedIllustratorBack)
 {
     EXPECT_TRUE(window->FileClose());
     QTRY_VERIFY(window.isNull());
-    EXPECT_EQ(activated, QStringList { "/Applications/Adobe Illustrator 2025.app" });
+    EXPECT_EQ(ai->activations(), 1);
     // The next request builds a fresh window with the initial settings.
     window = TextSearchWindow::instance();
     EXPECT_EQ(window->PopupMenu1()->currentText(), "16");

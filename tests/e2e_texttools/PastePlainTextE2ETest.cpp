@@ -1,0 +1,251 @@
+// Paste Plain Text from the hotkey to the document of a real stand-in Illustrator.
+#include "../texttools/ModalAnswerer.h"
+#include "app/App.h"
+#include "illustrator/HotkeyNEW.h"
+#include "illustrator/forIllustrator.h"
+#include "platform/Platform.h"
+#include "platform/linux/LinuxDesktop.h"
+#include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/StandinDesktop.h"
+#include "support/FakePlatform.h"
+#include "texttools/SuperTextArea.h"
+#include "texttools/TextSearchWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Failures show the texts, not their bytes.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int kWait = 30000; // a loaded machine starts a Qt program slowly
+
+// The stand-in's document as it starts; its first line is "Untitled-1".
+const QString kDocument
+    = QStringLiteral("Untitled-1\nType or select text here; Kelbo pastes at the selection.");
+
+QString u(std::u32string_view codePoints)
+{
+    return QString::fromUcs4(codePoints.data(), qsizetype(codePoints.size()));
+}
+
+class PastePlainTextE2E : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        kelbotest::installFakePlatform();
+        Platform::install(std::make_unique<LinuxWorkspace>(desktop));
+        Platform::install(std::make_unique<LinuxScriptHost>(desktop));
+        Platform::install(std::make_unique<LinuxDesktop>());
+        forIllustrator::IsScriptRunning = false;
+
+        bundle = dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
+        QDir().mkpath(bundle + "/Contents");
+        log = dir.filePath("illustrator.log");
+        QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KELBO_STANDIN_WORKSPACE", desktop->serverName());
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin", { "--bundle", bundle, "--log", log });
+        ASSERT_TRUE(process.waitForStarted(kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launched.count() == 1; }, kWait));
+        App::instance().curentAppNativePath = bundle;
+    }
+    void TearDown() override
+    {
+        if (TextSearchWindow* window = openWindow())
+            window->close();
+        command("quit");
+        if (!process.waitForFinished(kWait))
+            process.kill();
+        App::instance().curentAppNativePath.clear();
+        QGuiApplication::clipboard()->clear();
+        Platform::reset();
+    }
+
+    void command(const QString& line)
+    {
+        process.write((line + "\n").toUtf8());
+        process.waitForBytesWritten(kWait);
+    }
+    // Puts the document's selection at START LENGTH (in UTF-16 units) and waits until it is there:
+    // commands are taken in order, so once "select none" has shown, the next select has been made.
+    void select(int start, int length)
+    {
+        command("select none");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !forIllustrator::IsSetCursorAI(bundle); }, kWait));
+        command(QStringLiteral("select %1 %2").arg(start).arg(length));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forIllustrator::IsSetCursorAI(bundle); }, kWait));
+    }
+
+    // Presses the Paste Plain Text hotkey with that clipboard, answering a warning with the button
+    // of that name; answers how many warnings were shown.
+    int paste(const QString& clipboard, const QString& answer = QString(), qint64 hotkeyId = 200)
+    {
+        QGuiApplication::clipboard()->setText(clipboard);
+        kelbotest::ModalAnswerer answerer { answer };
+        HotkeyNEW::run(hotkeyId);
+        return answerer.shown;
+    }
+
+    static TextSearchWindow* openWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TextSearchWindow*>(w); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
+    QList<QJsonObject> logEntries(const QString& key, const QString& value) const
+    {
+        QList<QJsonObject> out;
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                const QJsonObject o = QJsonDocument::fromJson(line).object();
+                if (o.value(key).toString() == value)
+                    out << o;
+            }
+        return out;
+    }
+    // The texts handed to the insertion script, in order.
+    QStringList insertions() const
+    {
+        QStringList texts;
+        for (const QJsonObject& run : logEntries("op", "doJavaScript"))
+            texts << run.value("arguments").toArray().at(0).toString();
+        return texts;
+    }
+    // The document after the last insertion: its text (paragraph ends as line feeds) and its
+    // selection start and end.
+    std::tuple<QString, int, int> document() const
+    {
+        const QList<QJsonObject> docs = logEntries("event", "document");
+        if (docs.isEmpty())
+            return { QString(), -1, -1 };
+        const QJsonObject& d = docs.last();
+        return { d.value("text").toString(), d.value("selectionStart").toInt(),
+                 d.value("selectionEnd").toInt() };
+    }
+
+    QTemporaryDir dir;
+    QString bundle;
+    QString log;
+    std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
+    QProcess process;
+};
+
+} // namespace
+
+TEST_F(PastePlainTextE2E, ComposedTextGoesInWithoutWarningAtEitherRegistration)
+{
+    select(0, 10);
+    EXPECT_EQ(paste(u(U"e\u0301")), 0);
+    EXPECT_EQ(insertions(), QStringList { u(U"\u00E9") });
+    EXPECT_EQ(document(), std::make_tuple(u(U"\u00E9") + kDocument.mid(10), 1, 1));
+
+    // The keypad twin of the key arrives under the id + 400 and does the same.
+    EXPECT_EQ(paste(u(U"\u304B\u3099"), QString(), 600), 0);
+    EXPECT_EQ(insertions().value(1), u(U"\u304C"));
+    EXPECT_EQ(document(), std::make_tuple(u(U"\u00E9\u304C") + kDocument.mid(10), 2, 2));
+}
+
+TEST_F(PastePlainTextE2E, LineEndsArriveAsCarriageReturns)
+{
+    select(0, 10);
+    EXPECT_EQ(paste("a\r\nb\nc"), 0);
+    EXPECT_EQ(insertions(), QStringList { "a\rb\rc" });
+    // The document shows each carriage return as a paragraph end.
+    EXPECT_EQ(document(), std::make_tuple("a\nb\nc" + kDocument.mid(10), 5, 5));
+}
+
+TEST_F(PastePlainTextE2E, BothBranchesOfTheInsertionPutTheTextAtTheSelection)
+{
+    // Each case starts from the document as the previous one left it.
+    struct {
+        int start, length;
+        QString after;
+        int caret;
+    } cases[] = {
+        // A selection: the text takes its place, the caret follows it.
+        { 0, 10, "XY\nType", 2 },
+        // An empty selection after the second character: appended to the character before the caret.
+        { 2, 0, "XY12\nType", 4 },
+        // After the first character: still appended to the character before the caret.
+        { 1, 0, "X3Y12\nType", 2 },
+        // At the very start: there is no character before the caret, so the text is set there.
+        { 0, 0, "45X3Y12\nType", 2 },
+        // Right after a paragraph end.
+        { 8, 0, "45X3Y12\n6Type", 9 },
+    };
+    const QStringList texts { "XY", "12", "3", "45", "6" };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        select(c.start, c.length);
+        EXPECT_EQ(paste(texts.at(i)), 0);
+        const auto [text, selStart, selEnd] = document();
+        EXPECT_TRUE(text.startsWith(c.after)) << text.toStdString();
+        EXPECT_EQ(selStart, c.caret);
+        EXPECT_EQ(selEnd, c.caret);
+    }
+}
+
+TEST_F(PastePlainTextE2E, UncomposableMarkWarnsAndEachAnswerDoesItsPart)
+{
+    const QString kana = u(U"\u3042\u3099");
+    select(0, 10);
+
+    // Cancel: nothing inserted, the served Illustrator is brought back to the front.
+    command("deactivate");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Platform::workspace().frontApplication().isNull(); }, kWait));
+    EXPECT_EQ(paste(kana, "Cancel"), 1);
+    EXPECT_EQ(logEntries("op", "activate").size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Platform::workspace().frontApplication().bundlePath == bundle; },
+                                kWait));
+    EXPECT_TRUE(insertions().isEmpty());
+    EXPECT_EQ(openWindow(), nullptr);
+
+    // Confirm: the combining-character window shows the text; nothing is inserted.
+    EXPECT_EQ(paste(kana + "\r\nx", "Confirm"), 1);
+    TextSearchWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->TextArea1()->allText(), kana + "\nx");
+    EXPECT_TRUE(insertions().isEmpty());
+    // Closing the window brings the served Illustrator to the front again.
+    window->close();
+    EXPECT_EQ(logEntries("op", "activate").size(), 2);
+
+    // Paste: the text goes in with its mark.
+    EXPECT_EQ(paste(kana, "Paste"), 1);
+    EXPECT_EQ(insertions(), QStringList { kana });
+    EXPECT_EQ(document(), std::make_tuple(kana + kDocument.mid(10), 2, 2));
+}
+
+TEST_F(PastePlainTextE2E, NothingHappensWithoutATextSelection)
+{
+    command("select none");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !forIllustrator::IsSetCursorAI(bundle); }, kWait));
+    EXPECT_EQ(paste(u(U"\u3042\u3099")), 0);
+    EXPECT_TRUE(logEntries("op", "doJavaScript").isEmpty());
+}
