@@ -47,8 +47,11 @@ class KeyboardInput : public ::KeyboardInput
 public:
     int macKeyCode(const QKeyEvent&) const override { return -1; }
     quint64 macModifierFlags(const QKeyEvent&) const override { return 0; }
-    bool isJISKeyboard() const override { return false; }
+    bool isJISKeyboard() const override { return jis; }
     bool isCommandKeyDown() const override { return false; }
+
+    // The layout the key labels follow; a fuzzer may switch it between calls.
+    bool jis = false;
 };
 
 } // namespace fuzzports

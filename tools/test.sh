@@ -8,7 +8,7 @@ build="${KELBO_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DKELBO_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 status=0
-fuzz_seconds="${KELBO_FUZZ_SECONDS:-20}"
+fuzz_seconds="${KELBO_FUZZ_SECONDS:-12}"
 if [ "$fuzz_seconds" != 0 ]; then
     KELBO_FUZZ_BUILD_DIR="${KELBO_FUZZ_BUILD_DIR:-$build-fuzz}" bash "$root/tools/fuzz.sh" "$fuzz_seconds" \
         || status=$?

@@ -121,8 +121,6 @@ constexpr LayoutKey kLayoutKeys[] = {
     { "map_Quote", u"'", u":" },
 };
 
-constexpr int kRightBracketKeyCode = 30;
-
 // Lookups ignore letter case the way QString::compare(…, Qt::CaseInsensitive) does.
 QString foldKey(const QString& text)
 {

@@ -86,7 +86,8 @@ bool ShortcutSettingWrite()
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = pArrRegist.join(QLatin1Char('\n')).toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    // commit() misses an error of the final buffer flush and would install a cut-off file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

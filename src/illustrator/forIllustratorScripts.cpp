@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace forIllustrator {
 
@@ -35,6 +36,9 @@ bool extensionIs(const QString& extension, std::initializer_list<const char*> ca
 // The compiled script's signature: "Fa" (AppleScript) or "Js" (JavaScript for Automation).
 QString kindFromSignature(const FolderItem& item)
 {
+    // Only a regular file has a signature; opening a pipe would wait for a writer for good.
+    if (!QFileInfo(item.NativePath()).isFile())
+        return {};
     QFile file(item.NativePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -1,0 +1,224 @@
+// "Shortcut.setting" under faults: a write that cannot finish, a folder in the file's place, and a Kelbo
+// killed in the middle of a save. The previous file stays whole, the write answers false, and the shortcut
+// window's Save says so and stays open.
+#include "common/MsgBox.h"
+#include "illustrator/ShortcutPrefs.h"
+#include "shortcuts/ShortcutContainer.h"
+#include "shortcuts/ShortcutFixture.h"
+#include "shortcuts/ShortcutWindow.h"
+#include "shortcuts/myListBox.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kelbotest;
+namespace S = ShortcutPrefs;
+
+namespace {
+
+const QString kReadError = QStringLiteral("Error accessing \u201CShortcut.setting\u201D file.");
+
+// Two tables that differ in every line and in size, so a mix of their files shows.
+QStringList table(int version)
+{
+    QStringList lines = S::defaultLines();
+    const int entries = version == 1 ? 2000 : 900;
+    for (int i = 0; i < entries; ++i)
+        lines << QString::fromLatin1(QByteArray("alias:/s/" + QByteArray(40, char('a' + version))
+                                                + QByteArray::number(i) + ".jsx")
+                                         .toBase64())
+                + "::4oylLG1hcF9W::1::0::2";
+    return lines;
+}
+
+QByteArray fileOf(const QStringList& lines)
+{
+    return lines.join('\n').toUtf8();
+}
+
+// Lowers the file-size limit (root ignores permission bits, so this stands for a full disk) until it
+// goes out of scope; writes past it fail with EFBIG instead of killing the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit r = m_old;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+class ShortcutSettingFaultTest : public ShortcutFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (window)
+            delete window.data();
+        setMsgBoxPresenter({});
+    }
+    QStringList folderEntries() const
+    {
+        return QDir(QFileInfo(settingPath()).path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    void writeTable(const QStringList& lines)
+    {
+        S::pArrRegist = lines;
+        ASSERT_TRUE(S::ShortcutSettingWrite());
+        ASSERT_EQ(readSetting(), fileOf(lines));
+    }
+    // Runs body in a child process and answers its exit status; the child never returns into the test.
+    template<typename F>
+    static int inChild(F&& body)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            body();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+
+    QPointer<ShortcutWindow> window;
+};
+
+TEST_F(ShortcutSettingFaultTest, AWriteCutShortAnywhereKeepsThePreviousFileAndAnswersFalse)
+{
+    writeTable(table(1));
+    const QByteArray first = readSetting();
+    const qint64 second = fileOf(table(2)).size();
+
+    for (const qint64 limit : { qint64(0), qint64(1), qint64(4096), second / 2, second - 1 }) {
+        const int status = inChild([limit] {
+            FileSizeLimit cap { rlim_t(limit) };
+            S::pArrRegist = table(2);
+            ::_exit(S::ShortcutSettingWrite() ? 1 : 0);
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << limit;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the write answers false; limit " << limit;
+        EXPECT_EQ(readSetting(), first) << "limit " << limit;
+        EXPECT_EQ(folderEntries(), QStringList { "Shortcut.setting" })
+            << "no temporary file is left; limit " << limit;
+    }
+
+    writeTable(table(2));
+    S::pArrRegist.clear();
+    EXPECT_TRUE(S::ShortcutSettingRead());
+    EXPECT_EQ(S::pArrRegist, table(2));
+}
+
+TEST_F(ShortcutSettingFaultTest, AFolderInTheFilesPlaceIsLeftAloneAndNothingIsRead)
+{
+    QDir().mkpath(settingPath());
+    QFile inside(settingPath() + "/inside");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("keep");
+    inside.close();
+    QStringList messages;
+    setMsgBoxPresenter([&](const QString& text) { messages << text; });
+
+    S::pArrRegist = { "earlier" };
+    EXPECT_FALSE(S::ShortcutSettingRead());
+    EXPECT_EQ(S::pArrRegist, QStringList { "earlier" }) << "the table stays as it was";
+    EXPECT_EQ(messages, QStringList { kReadError });
+
+    S::pArrRegist = table(1);
+    EXPECT_FALSE(S::ShortcutSettingWrite());
+    EXPECT_TRUE(QFileInfo(settingPath()).isDir());
+    ASSERT_TRUE(inside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inside.readAll(), "keep");
+    EXPECT_EQ(folderEntries(), QStringList { "Shortcut.setting" });
+}
+
+TEST_F(ShortcutSettingFaultTest, TheWindowsSaveSaysSoAndStaysOpenWhenTheFileCannotBeWritten)
+{
+    writeSetting(kDefaultFile);
+    QStringList messages;
+    setMsgBoxPresenter([&](const QString& text) { messages << text; });
+    window = ShortcutWindow::instance();
+    window->show();
+    ShortcutContainer& container = *window->ShortcutContainer1();
+    ShortcutList& scripts = container.Listbox1()->list();
+    scripts.AddRow();
+    container.addToRow(FolderItem(makeScript("Tool.jsx")), scripts.LastIndex());
+    const QStringList linesBefore = S::pArrRegist;
+
+    {
+        FileSizeLimit cap { 10 };
+        container.PushButtonSave()->click();
+    }
+    EXPECT_EQ(messages, QStringList { kReadError });
+    EXPECT_EQ(readSetting(), kDefaultFile) << "the previous file is whole";
+    EXPECT_EQ(S::pArrRegist, linesBefore) << "the lines in memory are still the file's";
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(App::instance().IsShowShortcutWindow);
+    EXPECT_EQ(scripts.RowCount(), 1) << "the user's edit is still there to save again";
+
+    // With room on the disk again the same Save goes through and closes the window.
+    container.PushButtonSave()->click();
+    QTRY_VERIFY(!window);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(readSetting()).split('\n').size(), 3);
+}
+
+TEST_F(ShortcutSettingFaultTest, KelboKilledDuringASaveLeavesTheOldOrTheNewFile)
+{
+    writeTable(table(1));
+    const QByteArray files[] = { fileOf(table(1)), fileOf(table(2)) };
+
+    QSet<int> seen;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Saves both tables in turn as fast as it can until it is killed.
+            for (int i = 0;; ++i) {
+                S::pArrRegist = table(i % 2 ? 1 : 2);
+                (void)S::ShortcutSettingWrite();
+            }
+        }
+        ASSERT_GT(pid, 0);
+        // A random moment: before the first save, during one, or between two.
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(1000, 60000)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const QByteArray onDisk = readSetting();
+        const int version = onDisk == files[0] ? 1 : onDisk == files[1] ? 2 : 0;
+        ASSERT_NE(version, 0) << "round " << round << ": the file is a mix or cut short";
+        seen << version;
+
+        // A temporary file a killed save left behind never stands in for the file.
+        S::pArrRegist.clear();
+        ASSERT_TRUE(S::ShortcutSettingRead());
+        EXPECT_EQ(S::pArrRegist, table(version));
+    }
+    EXPECT_FALSE(seen.isEmpty());
+}
+
+} // namespace
