@@ -71,6 +71,9 @@ bool ShortcutSettingRead()
         return false;
 
     QString text = QString::fromUtf8(content);
+    // An editor may have put byte-order marks in front; none belongs to the first field.
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     pArrRegist = text.split(QLatin1Char('\n'));

@@ -73,6 +73,18 @@ TEST_F(ShortcutFile, LineEndsAllReadAlike)
     EXPECT_EQ(pArrRegist, (QStringList { "x", "" })); // a final line end gives an empty last line
 }
 
+TEST_F(ShortcutFile, ByteOrderMarksInFrontAreDroppedSoAWriteReadsBackTheSame)
+{
+    writeRaw("\xEF\xBB\xBF\xEF\xBB\xBF::L::LA1::3\n\xFF\xFE");
+    ASSERT_TRUE(ShortcutSettingRead());
+    const QStringList first = pArrRegist;
+    EXPECT_EQ(first.value(0), QStringLiteral("::L::LA1::3"));
+    ASSERT_TRUE(ShortcutSettingWrite());
+    pArrRegist.clear();
+    ASSERT_TRUE(ShortcutSettingRead());
+    EXPECT_EQ(pArrRegist, first);
+}
+
 TEST_F(ShortcutFile, MissingOrEmptyReadKeepsTheTable)
 {
     pArrRegist = { "kept" };
