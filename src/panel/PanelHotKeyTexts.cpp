@@ -155,8 +155,16 @@ QString keyEquivalentText(const QString& displayText)
     if (displayText.isEmpty())
         return {};
     QString out;
-    for (const QChar c : displayText)
-        out += QLatin1Char('-') + wordOf(c);
+    for (qsizetype i = 0; i < displayText.size(); ++i) {
+        // A character beyond the first plane stays whole: half of one would stop the clean-up below.
+        if (displayText.at(i).isHighSurrogate() && i + 1 < displayText.size()
+            && displayText.at(i + 1).isLowSurrogate()) {
+            out += QLatin1Char('-') + displayText.mid(i, 2);
+            ++i;
+            continue;
+        }
+        out += QLatin1Char('-') + wordOf(displayText.at(i));
+    }
     out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("^\\-+"), QString(), false);
     out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("F-(\\d)"), QStringLiteral("F\\1"), false);
     out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("F(\\d)-(\\d)"), QStringLiteral("F\\1\\2"),

@@ -15,6 +15,8 @@ TEST(PanelHotKeyTexts, KeyEquivalentTexts)
         { "\u2318F20", "Cmd-F20" },
         { "\u2318\u21DE", "Cmd-PageUp" },
         { "\u2318F5", "Cmd-F5" },
+        // A character beyond the first plane is one word, and the clean-up still runs.
+        { "\u21DE\U0001F600F1", "PageUp-\U0001F600-F1" },
         { "", "" },
     };
     for (const auto& [display, menu] : cases)
