@@ -293,9 +293,11 @@ void PanelScriptList::openFolder(const FolderItem& folder)
                 folders.insert(children.last().NativePath());
             continue;
         }
-        // Links to files list their target; links to folders and dead links are left out.
+        // Links to files list their target; links to folders and dead links (loops too) are left out.
         const QString target = entry.canonicalFilePath();
-        if (!target.isEmpty() && !QFileInfo(target).isDir() && !General::IsInTrash(FolderItem(target)))
+        const QFileInfo targetInfo(target);
+        if (!target.isEmpty() && targetInfo.exists() && !targetInfo.isDir()
+            && !General::IsInTrash(FolderItem(target)))
             children.append(FolderItem(target));
     }
     ArrayEx::Ascending(children);
@@ -513,8 +515,10 @@ void PanelScriptList::fillFolderMenu(FolderMenuEntry& parent, const FolderItem& 
     visited.insert(real);
 
     QList<FolderItem> entries;
+    // A dead link or a link loop is nothing to run.
     for (const FolderItem& entry : folder.Children(true))
-        if (!entry.isNull() && !entry.Name().startsWith(QLatin1Char('.')))
+        if (!entry.isNull() && !entry.Name().startsWith(QLatin1Char('.'))
+            && QFileInfo(entry.NativePath()).exists())
             entries.append(entry);
     ArrayEx::Ascending(entries);
 
