@@ -41,8 +41,11 @@ void writeFile(const QByteArray& bytes)
 }
 
 // The lines of the text with CR LF, CR and LF each ending one line.
-QStringList expectedLines(const QString& text)
+QStringList expectedLines(QString text)
 {
+    // Byte-order marks in front are not part of the first line.
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     QStringList lines { QString() };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
