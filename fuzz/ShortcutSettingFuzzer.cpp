@@ -116,8 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("reading a readable file showed a message");
     if (readFile() != bytes)
         fail("reading the file changed it");
-    if (read != !bytes.isEmpty())
-        fail("the read answers other than whether the file has content");
+    QString content = QString::fromUtf8(bytes);
+    while (content.startsWith(QChar(0xFEFF)))
+        content.remove(0, 1);
+    if (read != !content.isEmpty())
+        fail("the read answers other than whether the file has content besides byte-order marks");
     if (!read) {
         if (S::pArrRegist != sentinel)
             fail("a failed read changed the line table");
