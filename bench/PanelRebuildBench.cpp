@@ -10,19 +10,23 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
-// 100 folders of 10 scripts each inside an Illustrator installation.
+// Folders of 10 scripts each inside an Illustrator installation: 100 of them for 1,000 scripts.
 struct Tree {
     QTemporaryDir dir;
     QString app, scripts;
-    Tree()
+    int folders;
+    explicit Tree(int scriptCount)
+        : folders(scriptCount / 10)
     {
         app = dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
         scripts = dir.filePath("Adobe Illustrator 2025/Presets.localized/en_US/Scripts");
         QDir().mkpath(app);
-        for (int f = 0; f < 100; ++f) {
+        for (int f = 0; f < folders; ++f) {
             const QString folder = scripts + QString("/Folder %1").arg(f);
             QDir().mkpath(folder);
             for (int s = 0; s < 10; ++s) {
@@ -33,10 +37,13 @@ struct Tree {
     }
 };
 
-Tree& tree()
+Tree& tree(int scriptCount)
 {
-    static Tree t;
-    return t;
+    static std::map<int, std::unique_ptr<Tree>> trees;
+    std::unique_ptr<Tree>& t = trees[scriptCount];
+    if (!t)
+        t = std::make_unique<Tree>(scriptCount);
+    return *t;
 }
 
 void listRecursively(const QString& path, int& count)
@@ -56,11 +63,11 @@ void BM_BareListingAndSort(benchmark::State& state)
 {
     for (auto _ : state) {
         int count = 0;
-        listRecursively(tree().scripts, count);
+        listRecursively(tree(int(state.range(0))).scripts, count);
         benchmark::DoNotOptimize(count);
     }
 }
-BENCHMARK(BM_BareListingAndSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListingAndSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PanelRebuildAllExpanded(benchmark::State& state)
 {
@@ -69,17 +76,18 @@ void BM_PanelRebuildAllExpanded(benchmark::State& state)
     Preferences::pShowIcon = true;
     Preferences::pShowHotkey = true;
     Preferences::pArrExpandIArias.clear();
-    for (int f = 0; f < 100; ++f)
+    const Tree& t = tree(int(state.range(0)));
+    for (int f = 0; f < t.folders; ++f)
         Preferences::pArrExpandIArias << AliasConvert::toAliasString(
-            FolderItem(tree().scripts + QString("/Folder %1").arg(f)));
+            FolderItem(t.scripts + QString("/Folder %1").arg(f)));
     PanelScriptList list;
     for (auto _ : state) {
-        list.setScriptAI(FolderItem(tree().app));
+        list.setScriptAI(FolderItem(t.app));
         benchmark::DoNotOptimize(list.Listbox1.RowCount());
     }
     state.counters["rows"] = list.Listbox1.RowCount();
 }
-BENCHMARK(BM_PanelRebuildAllExpanded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelRebuildAllExpanded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

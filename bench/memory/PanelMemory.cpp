@@ -1,0 +1,79 @@
+// Resident memory of Kelbo started as main starts it, with the panel shown for an Illustrator whose
+// Scripts folder holds 1,000 scripts in 100 folders, every folder open. Prints VmRSS in MB; exits 1 when
+// over the budget given as the first argument (MB, default 60).
+#include "app/App.h"
+#include "common/AliasConvert.h"
+#include "illustrator/AppSwichedNotification.h"
+#include "panel/PanelWindow.h"
+#include "platform/Platform.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "prefs/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+double residentMegabytes()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    App app(argc, argv);
+    LinuxPlatform::install();
+    const double budget = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 60.0;
+
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
+    const QString scripts = dir.filePath("Adobe Illustrator 2025/Presets.localized/en_US/Scripts");
+    QDir().mkpath(bundle + "/Contents/MacOS");
+    for (int f = 0; f < 100; ++f) {
+        const QString folder = scripts + QString("/Folder %1").arg(f);
+        QDir().mkpath(folder);
+        for (int s = 0; s < 10; ++s) {
+            QFile file(folder + QString("/Script %1.jsx").arg(s));
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+
+    app._EarlyStartup();
+    int rc = 0;
+    QTimer::singleShot(0, &app, [&] {
+        app._LateStartup();
+        app.Event_Open();
+        Preferences::pDisplayMode = 1;
+        Preferences::pIsHierarchical = true;
+        Preferences::pIsHidePanel = false;
+        for (int f = 0; f < 100; ++f)
+            Preferences::pArrExpandIArias << AliasConvert::toAliasString(
+                FolderItem(scripts + QString("/Folder %1").arg(f)));
+        AppSwichedNotification::MakePanelWindow(FolderItem(bundle));
+        PanelWindow* panel = PanelWindow::instance();
+        panel->setScriptAI(FolderItem(bundle));
+        panel->show();
+        QTimer::singleShot(200, &app, [&rc, budget, panel] {
+            panel->repaint();
+            const double mb = residentMegabytes();
+            std::printf("rows %d, resident %.1f MB (budget %.0f MB)\n", panel->list.Listbox1.RowCount(), mb,
+                        budget);
+            rc = mb > budget ? 1 : 0;
+            QCoreApplication::exit(0);
+        });
+    });
+    app.exec();
+    Platform::reset();
+    return rc;
+}
