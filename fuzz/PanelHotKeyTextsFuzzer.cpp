@@ -1,7 +1,8 @@
 // Key-equivalent texts and the panel's reading of "Shortcut.setting" lines, from any text: a line parses
 // only with five fields and Base64 in the first two, its active flag is exactly the fourth field "1"; the
 // key-equivalent text of a display text never starts with a dash, splits the F-key numbers off nowhere,
-// is empty only for an empty text or an F16-F19 with modifiers, and spells each modifier as its word.
+// is empty only for an empty text or an F16-F19 with modifiers, and spells each modifier as its word
+// (F16-F19 behind modifiers giving none is checked on display texts as the panel builds them).
 #include "FuzzPorts.h"
 #include "illustrator/Mapping.h"
 #include "panel/PanelHotKeyTexts.h"
@@ -39,10 +40,7 @@ void checkKeyEquivalent(const QString& display)
         fail("a display text gave no key-equivalent text", display);
     if (out.startsWith(QLatin1Char('-')))
         fail("the key-equivalent text starts with a dash", display, out);
-    static const QRegularExpression lateF16(QStringLiteral("^.+F1[6-9]$"));
-    if (lateF16.match(out).hasMatch())
-        fail("an F16-F19 with modifiers kept a key-equivalent text", display, out);
-    if (out.size() > 8 * display.size())
+    if (out.size() > 9 * display.size()) // "-PageDown" is the longest word
         fail("the key-equivalent text grew beyond one word per character", display, out);
 }
 
