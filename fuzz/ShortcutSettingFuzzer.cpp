@@ -41,8 +41,11 @@ void writeFile(const QByteArray& bytes)
 }
 
 // The lines of the text with CR LF, CR and LF each ending one line.
-QStringList expectedLines(const QString& text)
+QStringList expectedLines(QString text)
 {
+    // Byte-order marks in front are not part of the first line.
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     QStringList lines { QString() };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -113,8 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("reading a readable file showed a message");
     if (readFile() != bytes)
         fail("reading the file changed it");
-    if (read != !bytes.isEmpty())
-        fail("the read answers other than whether the file has content");
+    QString content = QString::fromUtf8(bytes);
+    while (content.startsWith(QChar(0xFEFF)))
+        content.remove(0, 1);
+    if (read != !content.isEmpty())
+        fail("the read answers other than whether the file has content besides byte-order marks");
     if (!read) {
         if (S::pArrRegist != sentinel)
             fail("a failed read changed the line table");

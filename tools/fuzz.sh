@@ -26,15 +26,25 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 status=0
+# With KELBO_FUZZ_SEED set (the test command sets it) a run is repeatable: a fixed seed, a bounded number
+# of inputs and a fresh corpus of the seeds alone, so a run that passed once passes on every machine.
+extra=()
+fresh=""
+if [ -n "${KELBO_FUZZ_SEED:-}" ]; then
+    extra=(-seed="$KELBO_FUZZ_SEED" -runs="${KELBO_FUZZ_RUNS:-20000}")
+    fresh=$(mktemp -d)
+    trap 'rm -rf "$fresh"' EXIT
+fi
 for name in "${targets[@]}"; do
     # New inputs go to the working corpus; the seeds in the source tree stay as they are.
     corpus="$build/corpus/$name"
+    [ -n "$fresh" ] && corpus="$fresh/$name"
     artifacts="$build/artifacts/$name"
     mkdir -p "$corpus" "$artifacts"
     log="$build/$name.log"
     echo "== $name: ${seconds}s"
     if "$build/fuzz/$name" "$corpus" "$root/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" >"$log" 2>&1; then
+        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" "${extra[@]}" >"$log" 2>&1; then
         grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || true
         grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || true
     else

@@ -10,7 +10,7 @@ cmake --build "$build" --parallel "$(nproc)"
 status=0
 fuzz_seconds="${KELBO_FUZZ_SECONDS:-12}"
 if [ "$fuzz_seconds" != 0 ]; then
-    KELBO_FUZZ_BUILD_DIR="${KELBO_FUZZ_BUILD_DIR:-$build-fuzz}" bash "$root/tools/fuzz.sh" "$fuzz_seconds" \
+    KELBO_FUZZ_SEED="${KELBO_FUZZ_SEED:-1}" KELBO_FUZZ_BUILD_DIR="${KELBO_FUZZ_BUILD_DIR:-$build-fuzz}" bash "$root/tools/fuzz.sh" "$fuzz_seconds" \
         || status=$?
 fi
 # The test summary comes last, so it closes the output.

@@ -74,6 +74,8 @@ bool ShortcutSettingRead()
     // An editor may have put byte-order marks in front; none belongs to the first field.
     while (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    if (text.isEmpty())
+        return false; // nothing but marks: as empty as an empty file
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     pArrRegist = text.split(QLatin1Char('\n'));

@@ -83,6 +83,10 @@ TEST_F(ShortcutFile, ByteOrderMarksInFrontAreDroppedSoAWriteReadsBackTheSame)
     pArrRegist.clear();
     ASSERT_TRUE(ShortcutSettingRead());
     EXPECT_EQ(pArrRegist, first);
+
+    writeRaw("\xEF\xBB\xBF"); // nothing but a mark reads like an empty file
+    EXPECT_FALSE(ShortcutSettingRead());
+    EXPECT_EQ(pArrRegist, first);
 }
 
 TEST_F(ShortcutFile, MissingOrEmptyReadKeepsTheTable)

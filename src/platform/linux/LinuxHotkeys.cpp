@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxHotkeys.h"
 
 #include "platform/linux/MacKeyCodes.h"
+#include "platform/linux/X11Connection.h"
 #include "platform/linux/StandinDesktop.h"
 
 #include <QCoreApplication>
@@ -13,15 +14,6 @@
 namespace {
 
 #ifdef KELBO_HAVE_XCB
-xcb_connection_t* xcbConnection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t rootWindow(xcb_connection_t* c)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;

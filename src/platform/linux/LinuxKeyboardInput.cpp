@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxKeyboardInput.h"
 
 #include "platform/linux/MacKeyCodes.h"
+#include "platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,17 +14,6 @@
 #endif
 
 namespace {
-
-#ifdef KELBO_HAVE_XCB
-xcb_connection_t* xcbConnection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-#endif
 
 constexpr int kRightBracket = 0x1E;
 constexpr quint32 kXLockMask = 0x2;
