@@ -123,6 +123,7 @@ TEST_F(KelboProcessTest, TheDesktopsQuitRequestSavesTheSettings)
         EXPECT_EQ(kelbo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(kelbo.exitCode(), 0);
         EXPECT_EQ(savedSettings().size(), 25);
+        EXPECT_EQ(savedSettings().value(QString::fromUtf8("\xEF\xBD\x97indowSetting:HidePanel")), QJsonValue(false));
     }
 }
 
@@ -207,7 +208,7 @@ TEST_F(KelboProcessTest, StandinIllustratorHotkeyAndQuitLeaveTheDefaultFiles)
     const QJsonObject settings = savedSettings();
     EXPECT_EQ(settings.size(), 25);
     EXPECT_EQ(settings.value(QString::fromUtf8("\xEF\xBD\x97indowSetting:HidePanel")), QJsonValue(true))
-        << "the key press hid the panel";
+        << "the key press hid the panel (quitting alone leaves the shown panel unhidden)";
     QFile shortcuts(QDir(kelboFolder).filePath("Shortcut.setting"));
     ASSERT_TRUE(shortcuts.open(QIODevice::ReadOnly));
     EXPECT_EQ(shortcuts.readAll(), QByteArray("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1"));
