@@ -1,5 +1,6 @@
 #include "panel/PanelWindow.h"
 
+#include "app/App.h"
 #include "common/General.h"
 #include "common/Localized.h"
 #include "common/WindowEx.h"
@@ -286,7 +287,8 @@ void PanelWindow::Event_Close()
 
 void PanelWindow::closeEvent(QCloseEvent* event)
 {
-    Event_CancelClose(s_quitting || QCoreApplication::closingDown());
+    // The application's quit closes its windows before the toolkit announces the quit.
+    Event_CancelClose(s_quitting || App::instance().isQuitting() || QCoreApplication::closingDown());
     Event_Close();
     // Forget this panel at once: the next accessor call must build a new one even before deletion.
     if (s_panel == this)

@@ -1,6 +1,7 @@
 #include "prefs/prefsWindow.h"
 
 #include "app/App.h"
+#include "app/MainMenuBar.h"
 #include "common/AliasConvert.h"
 #include "common/FolderItem.h"
 #include "common/General.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -68,8 +70,14 @@ prefsWindow::prefsWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(Localized::kPreferences());
-    setFixedSize(kWidth, kHeight);
-    // TODO(pending): install the shared menu bar (MainMenuBar) once the application shell has it.
+    mContent = new QWidget(this);
+    mContent->setFixedSize(kWidth, kHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(mContent);
+    MainMenuBar::install(this);
     CreateControls();
     Event_Open();
 }
@@ -78,35 +86,35 @@ prefsWindow::~prefsWindow() = default;
 
 void prefsWindow::CreateControls()
 {
-    Label4 = new QLabel(Localized::kLabel_Size(), this);
+    Label4 = new QLabel(Localized::kLabel_Size(), mContent);
     Label4->setGeometry(20, 20, 95, 20);
-    PopupSize = new QComboBox(this);
+    PopupSize = new QComboBox(mContent);
     PopupSize->addItems({ Localized::kMaximum(), Localized::kLarge(), Localized::kMedium(),
                           Localized::kSmall(), Localized::kMinimum() });
     PopupSize->setGeometry(114, 22, 94, 20);
     PopupSize->setCurrentIndex(2);
-    Separator1 = separator(this, 20, 55);
+    Separator1 = separator(mContent, 20, 55);
 
-    CheckBox2 = checkBox(this, Localized::kLabelShowHierarchy(), 71);
-    CheckBox3 = checkBox(this, Localized::kLabelShowIcon(), 96);
-    CheckBox4 = checkBox(this, Localized::kLabel_Show_file_extension(), 121);
-    CheckBox6 = checkBox(this, Localized::kLabel_Show_Keyboard_Shortcut(), 146);
-    CheckBox8 = checkBox(this, Localized::kLabel_Show_Finder_LabelColor(), 171);
-    Separator2 = separator(this, 20, 203);
+    CheckBox2 = checkBox(mContent, Localized::kLabelShowHierarchy(), 71);
+    CheckBox3 = checkBox(mContent, Localized::kLabelShowIcon(), 96);
+    CheckBox4 = checkBox(mContent, Localized::kLabel_Show_file_extension(), 121);
+    CheckBox6 = checkBox(mContent, Localized::kLabel_Show_Keyboard_Shortcut(), 146);
+    CheckBox8 = checkBox(mContent, Localized::kLabel_Show_Finder_LabelColor(), 171);
+    Separator2 = separator(mContent, 20, 203);
 
-    Label5 = new QLabel(Localized::kExecute_the_Script_file(), this);
+    Label5 = new QLabel(Localized::kExecute_the_Script_file(), mContent);
     Label5->setGeometry(20, 219, 141, 20);
-    PopupClick = new QComboBox(this);
+    PopupClick = new QComboBox(mContent);
     PopupClick->addItems({ Localized::kDoubleClick(), Localized::kSingleClick() });
     PopupClick->setGeometry(161, 221, 140, 20);
-    Separator3 = separator(this, 20, 251);
+    Separator3 = separator(mContent, 20, 251);
 
     const QString modeTexts[3]
         = { Localized::kLabel_Display_files_Shortcut(), Localized::kLabel_Display_in_Script_folder(),
             Localized::kLabel_Display_in_registered_folder() };
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        DisplayRadioButton[i] = new QRadioButton(modeTexts[i], this);
+        DisplayRadioButton[i] = new QRadioButton(modeTexts[i], mContent);
         DisplayRadioButton[i]->setGeometry(20, 267 + 25 * i, i == 0 ? 370 : 360, 20);
         group->addButton(DisplayRadioButton[i], i);
         connect(DisplayRadioButton[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -116,23 +124,23 @@ void prefsWindow::CreateControls()
     }
     DisplayRadioButton[1]->setChecked(true);
 
-    PushButton3 = new QPushButton(Localized::kRegister(), this);
+    PushButton3 = new QPushButton(Localized::kRegister(), mContent);
     PushButton3->setFont(smallSystemFont());
     PushButton3->setGeometry(40, 344, 64, 18);
     connect(PushButton3, &QPushButton::clicked, this, &prefsWindow::PushButton3_Action);
-    Canvas1 = new QLabel(this);
+    Canvas1 = new QLabel(mContent);
     Canvas1->setGeometry(110, 343, 16, 16);
     Canvas1->setFocusPolicy(Qt::NoFocus);
     Canvas1->installEventFilter(this);
-    Label3 = new QLabel(this);
+    Label3 = new QLabel(mContent);
     Label3->setFont(smallSystemFont());
     Label3->setGeometry(130, 343, 250, 16);
 
-    PushButton2 = new QPushButton(Localized::kCancel(), this);
+    PushButton2 = new QPushButton(Localized::kCancel(), mContent);
     PushButton2->setGeometry(188, 390, 90, 20);
     PushButton2->setAutoDefault(false);
     connect(PushButton2, &QPushButton::clicked, this, &prefsWindow::PushButton2_Action);
-    PushButton1 = new QPushButton(Localized::kSave(), this);
+    PushButton1 = new QPushButton(Localized::kSave(), mContent);
     PushButton1->setGeometry(290, 390, 90, 20);
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &prefsWindow::PushButton1_Action);
@@ -182,8 +190,9 @@ void prefsWindow::Event_Open()
     const FolderItem folder = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
     showRegisteredFolder(folder);
 
+    adjustSize();
     setGeometry(static_cast<int>(Preferences::pPrefsWinLeft), static_cast<int>(Preferences::pPrefsWinTop),
-                kWidth, kHeight);
+                width(), height());
     WindowEx::AdjustWindow(this);
 }
 

@@ -67,6 +67,8 @@ private:
     // Icon and name of the registered folder, or "Unregistered".
     void showRegisteredFolder(const FolderItem& folder);
 
+    // Holds the controls below the menu bar; the window's size in points is the content's.
+    QWidget* mContent = nullptr;
     bool closing = false;
     static QPointer<prefsWindow> current;
 };

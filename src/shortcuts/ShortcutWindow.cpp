@@ -1,6 +1,7 @@
 #include "shortcuts/ShortcutWindow.h"
 
 #include "app/App.h"
+#include "app/MainMenuBar.h"
 #include "common/Localized.h"
 #include "common/WindowEx.h"
 #include "illustrator/myScriptFile.h"
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,21 +22,22 @@ ShortcutWindow::ShortcutWindow(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Localized::kShortcut());
-    // TODO(pending): install the shared menu bar (MainMenuBar) once the application shell has it.
     // A movable modal window without close, minimise, zoom or full-screen buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(false);
-    setMinimumSize(kWidth, kHeight);
-    setMaximumSize(32000, 32000);
-    resize(kWidth, kHeight);
 
     m_container = new ShortcutContainer(this);
-    // The container fills the window and follows every resize.
+    // The container fills the window below the menu bar and follows every resize.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_container);
-    m_container->setGeometry(0, 0, kWidth, kHeight);
+    m_barHeight = MainMenuBar::install(this)->sizeHint().height();
+    setMinimumSize(kWidth, kHeight + m_barHeight);
+    setMaximumSize(32000, 32000);
+    resize(kWidth, kHeight + m_barHeight);
+    m_container->setGeometry(0, m_barHeight, kWidth, kHeight);
 
     s_current = this;
     show();
@@ -55,7 +58,7 @@ void ShortcutWindow::Event_Open()
 {
     m_container->w = this;
     setGeometry(int(Preferences::pShortcatWinLeft), int(Preferences::pShortcatWinTop),
-                int(Preferences::pShortcatWinWidth), int(Preferences::pShortcatWinHeight));
+                int(Preferences::pShortcatWinWidth), int(Preferences::pShortcatWinHeight) + m_barHeight);
     WindowEx::AdjustWindow(this);
     m_container->Listbox1()->viewport()->update();
 }
@@ -66,7 +69,7 @@ void ShortcutWindow::Event_Close()
     Preferences::pShortcatWinTop = content.top();
     Preferences::pShortcatWinLeft = content.left();
     Preferences::pShortcatWinWidth = content.width();
-    Preferences::pShortcatWinHeight = content.height();
+    Preferences::pShortcatWinHeight = content.height() - m_barHeight;
     App::instance().IsShowShortcutWindow = false;
 }
 

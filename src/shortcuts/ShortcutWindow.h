@@ -25,6 +25,8 @@ public:
     static ShortcutWindow* instance();
 
     ShortcutContainer* ShortcutContainer1() const { return m_container; }
+    // The menu bar's height above the container; the saved bounds are the container's.
+    int m_barHeight = 0;
 
     // The script file whose row OpendSelectRow selects.
     FolderItem OpeningSelectRowFile;

@@ -1,6 +1,7 @@
 #include "texttools/TextSearchWindow.h"
 
 #include "app/App.h"
+#include "app/MainMenuBar.h"
 #include "common/RegExMBSGeneral.h"
 #include "common/RegExPattern.h"
 #include "common/WindowEx.h"
@@ -14,8 +15,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 QPointer<TextSearchWindow> TextSearchWindow::sInstance;
 
@@ -48,16 +51,24 @@ TextSearchWindow::TextSearchWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("TextSearchWindow"));
     setWindowTitle(LocalizedTextSearch::kSearch_CC());
-    resize(kContentWidth, kContentHeight);
+    mContent = new QWidget(this);
+    mContent->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mContent);
+    const int barHeight = MainMenuBar::install(this)->sizeHint().height();
+    resize(kContentWidth, kContentHeight + barHeight);
     // Narrower than the controls of the top rows, they would overlap.
-    setMinimumSize(kContentWidth, 150);
+    setMinimumSize(kContentWidth, 150 + barHeight);
+    mContent->resize(kContentWidth, kContentHeight);
     CreateControls();
     Layout();
 }
 
 void TextSearchWindow::CreateControls()
 {
-    mLabelCodePoint = new QLabel(this);
+    mLabelCodePoint = new QLabel(mContent);
     mLabelCodePoint->setObjectName(QStringLiteral("LabelCodePoint"));
     mLabelCodePoint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette labelPalette = mLabelCodePoint->palette();
@@ -65,12 +76,12 @@ void TextSearchWindow::CreateControls()
     mLabelCodePoint->setPalette(labelPalette);
 
     // Buttons take no focus from a click, so the found selection stays shown in the focused text area.
-    mPushButtonFind = new QPushButton(LocalizedTextSearch::kSearch(), this);
+    mPushButtonFind = new QPushButton(LocalizedTextSearch::kSearch(), mContent);
     mPushButtonFind->setObjectName(QStringLiteral("PushButtonFind"));
     mPushButtonFind->setDefault(true);
     mPushButtonFind->setFocusPolicy(Qt::TabFocus);
 
-    mTextArea1 = new SuperTextArea(this);
+    mTextArea1 = new SuperTextArea(mContent);
     mTextArea1->setObjectName(QStringLiteral("TextArea1"));
     mTextArea1->setTabChangesFocus(true);
     mTextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -83,11 +94,11 @@ void TextSearchWindow::CreateControls()
     areaPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     mTextArea1->setPalette(areaPalette);
 
-    mPushButtonDelete = new QPushButton(LocalizedTextSearch::kDelete_CC_Selection(), this);
+    mPushButtonDelete = new QPushButton(LocalizedTextSearch::kDelete_CC_Selection(), mContent);
     mPushButtonDelete->setObjectName(QStringLiteral("PushButtonDelete"));
     mPushButtonDelete->setFocusPolicy(Qt::TabFocus);
 
-    mPopupMenu1 = new QComboBox(this);
+    mPopupMenu1 = new QComboBox(mContent);
     mPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     mPopupMenu1->setFocusPolicy(Qt::TabFocus);
     mPopupMenu1->addItems({ "12", "14", "16", "18", "20", "24", "36", "48", "64", "72", "96", "144" });
@@ -110,18 +121,21 @@ void TextSearchWindow::CreateControls()
 // Controls keep their distance from the edges they are bound to.
 void TextSearchWindow::Layout()
 {
-    const int w = width();
-    const int h = height();
+    if (!mTextArea1)
+        return;
+    const int w = mContent->width();
+    const int h = mContent->height();
     // The label fills the free space of the top row, right of the Search button.
     mLabelCodePoint->setGeometry(110, 10, w - 20 - 110, 20);
     mTextArea1->setGeometry(0, 74, w, h - 74);
     mPopupMenu1->setGeometry(w - 20 - 62, 41, 62, 20);
 }
 
-void TextSearchWindow::resizeEvent(QResizeEvent* event)
+bool TextSearchWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    Layout();
+    if (watched == mContent && event->type() == QEvent::Resize)
+        Layout();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TextSearchWindow::Event_Open()

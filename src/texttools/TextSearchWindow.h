@@ -37,7 +37,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TextSearchWindow();
@@ -53,6 +53,8 @@ private:
     void PushButtonDelete_Action();
     void PopupMenu1_Change();
 
+    // Holds the controls below the menu bar; the window's size in points is the content's.
+    QWidget* mContent = nullptr;
     QLabel* mLabelCodePoint = nullptr;
     QPushButton* mPushButtonFind = nullptr;
     SuperTextArea* mTextArea1 = nullptr;

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "common/NekoCallback.h"
 #include "illustrator/ShortcutPrefs.h"
+#include "panel/PanelWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/Preferences.h"
 #include "prefs/PrefsClass.h"
@@ -80,9 +81,12 @@ TEST_F(StartupTest, OpenLoadsTheSettingsAndAsksForTrustLast)
 TEST_F(StartupTest, OpenBringsARunningIllustratorToTheFrontOnce)
 {
     auto& workspace = static_cast<kelbotest::FakeWorkspace&>(Platform::workspace());
+    delete PanelWindow::existing(); // an earlier test's panel
     App::instance().Event_Open();
     EXPECT_TRUE(workspace.activationEvents.isEmpty()) << "no Illustrator runs: none is activated";
     EXPECT_EQ(desktop().trustAsked, 1) << "the trust prompt is asked all the same";
+    ASSERT_TRUE(PanelWindow::existing()) << "the panel exists for the first switch to Illustrator";
+    EXPECT_FALSE(PanelWindow::existing()->isVisible());
 
     workspace.launch("com.adobe.illustrator", "/Applications/Adobe Illustrator 2025.app");
     App::instance().Event_Open();
@@ -98,6 +102,13 @@ TEST_F(StartupTest, CloseSavesTheSettings)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
     EXPECT_EQ(json.size(), 25);
+    file.close();
+
+    // A second close, with the watcher already gone, saves again.
+    Preferences::pPanelWidth = 322;
+    App::instance().Event_Close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("322"));
 }
 
 TEST_F(StartupTest, MultiBootedWarningIsReachableByNameAndHasOneButton)

@@ -1,6 +1,10 @@
 // The real Kelbo program: started with a fresh home, asked to quit the way a Linux desktop asks, and
 // restarted by its companion.
+#include "platform/linux/StandinProtocol.h"
+
 #include <QDir>
+#include <QDirIterator>
+#include <QLocalSocket>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -31,10 +35,16 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("KELBO_STANDIN_WORKSPACE", "kelbo-e2e-" + QFileInfo(home.path()).fileName());
         env.insert("PATH", QStringLiteral(KELBO_STANDIN_BIN_DIR) + ":" + env.value("PATH"));
+        env.insert("KELBO_STANDIN_LOG", home.filePath("scripts.log"));
         kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
     }
     void TearDown() override
     {
+        if (illustrator.state() != QProcess::NotRunning) {
+            tellIllustrator("quit");
+            if (!illustrator.waitForFinished(kWait))
+                illustrator.kill();
+        }
         if (kelbo.state() != QProcess::NotRunning) {
             kelbo.kill();
             kelbo.waitForFinished(kWait);
@@ -60,8 +70,37 @@ protected:
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
+    // The stand-in Illustrator serving a copy of the demo installation, joined to Kelbo's desktop.
+    void startIllustrator()
+    {
+        const QString demo = QStringLiteral(KELBO_SOURCE_DIR "/standin/demo");
+        QDirIterator it(demo, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info = it.nextFileInfo();
+            const QString target = home.filePath("demo/" + QDir(demo).relativeFilePath(info.filePath()));
+            if (info.isDir())
+                QDir().mkpath(target);
+            else
+                QFile::copy(info.filePath(), target);
+        }
+        standinLog = home.filePath("standin.log");
+        illustrator.setProcessEnvironment(env);
+        illustrator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        illustrator.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin",
+                          { "--bundle", home.filePath("demo/Adobe Illustrator 2025/Adobe Illustrator 2025.app"),
+                            "--log", standinLog });
+        ASSERT_TRUE(illustrator.waitForStarted(kWait));
+    }
+    void tellIllustrator(const QString& line)
+    {
+        illustrator.write((line + "\n").toUtf8());
+        illustrator.waitForBytesWritten(kWait);
+    }
+
     QTemporaryDir home;
     QProcessEnvironment env;
+    QProcess illustrator;
+    QString standinLog;
     QString kelboFolder;
     QProcess kelbo;
 };
@@ -84,6 +123,7 @@ TEST_F(KelboProcessTest, TheDesktopsQuitRequestSavesTheSettings)
         EXPECT_EQ(kelbo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(kelbo.exitCode(), 0);
         EXPECT_EQ(savedSettings().size(), 25);
+        EXPECT_EQ(savedSettings().value(QString::fromUtf8("\xEF\xBD\x97indowSetting:HidePanel")), QJsonValue(false));
     }
 }
 
@@ -120,4 +160,56 @@ TEST_F(KelboProcessTest, TheRestartCompanionQuitsKelboAndStartsItAgain)
     ASSERT_GT(second, 0);
     ::kill(pid_t(second), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists("/proc/" + QString::number(second) + "/exe"), kWait);
+}
+
+// Kelbo beside the stand-in Illustrator: the desktop's key press of the default Show/Hide Script Panel
+// shortcut (Option-Command-F11) hides the panel the switch to Illustrator showed, and quitting writes the
+// settings and the default shortcut file.
+TEST_F(KelboProcessTest, StandinIllustratorHotkeyAndQuitLeaveTheDefaultFiles)
+{
+    startKelbo();
+    if (HasFatalFailure())
+        return;
+    startIllustrator();
+    if (HasFatalFailure())
+        return;
+    // The stand-in joins Kelbo's desktop once Kelbo listens; then it comes to the front.
+    tellIllustrator("activate");
+
+    // A client of the desktop that delivers key presses, as the stand-in desktop's keyboard does.
+    QLocalSocket keyboard;
+    const auto joined = [&] {
+        if (keyboard.state() != QLocalSocket::ConnectedState) {
+            keyboard.connectToServer(env.value("KELBO_STANDIN_WORKSPACE"));
+            if (!keyboard.waitForConnected(1000))
+                return false;
+            keyboard.write(StandinProtocol::encode(
+                { { "type", "hello" }, { "bundleId", "org.kelbo.test-keyboard" }, { "bundlePath", home.path() },
+                  { "executablePath", home.path() }, { "pid", double(QCoreApplication::applicationPid()) } }));
+            keyboard.waitForBytesWritten(kWait);
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(joined(), kWait);
+    // Nothing outside Kelbo shows the panel; give the switch to Illustrator time to show it. Should the key
+    // come first, it still hides the panel for good: the switch leaves a hidden panel hidden.
+    QTest::qWait(2000);
+    keyboard.write(StandinProtocol::encode({ { "type", "hotkey" }, { "keyCode", 103 }, { "modifiers", 2304 } }));
+    ASSERT_TRUE(keyboard.waitForBytesWritten(kWait));
+
+    const qint64 pid = kelbo.processId();
+    ASSERT_GT(pid, 0) << "Kelbo ended by itself";
+    // The key press and the quit request reach Kelbo on different channels.
+    QTest::qWait(1000);
+    ::kill(pid_t(pid), SIGTERM);
+    ASSERT_TRUE(kelbo.waitForFinished(kWait));
+    EXPECT_EQ(kelbo.exitCode(), 0);
+
+    const QJsonObject settings = savedSettings();
+    EXPECT_EQ(settings.size(), 25);
+    EXPECT_EQ(settings.value(QString::fromUtf8("\xEF\xBD\x97indowSetting:HidePanel")), QJsonValue(true))
+        << "the key press hid the panel (quitting alone leaves the shown panel unhidden)";
+    QFile shortcuts(QDir(kelboFolder).filePath("Shortcut.setting"));
+    ASSERT_TRUE(shortcuts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shortcuts.readAll(), QByteArray("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1"));
 }

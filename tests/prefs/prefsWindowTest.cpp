@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -126,7 +127,13 @@ TEST_F(PrefsWindowTest, OpensFromTheVariables)
         EXPECT_EQ(window->PopupClick->currentIndex(), c.singleClick ? 1 : 0);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(window->DisplayRadioButton[i]->isChecked(), i == c.mode);
-        EXPECT_EQ(window->size(), QSize(400, 430));
+        // The menu bar sits above the content, which keeps its size.
+        QWidget* content = window->PushButton1->parentWidget();
+        EXPECT_EQ(content->size(), QSize(400, 430));
+        EXPECT_EQ(window->width(), 400);
+        EXPECT_GT(content->y(), 0);
+        EXPECT_EQ(window->height(), 430 + content->y());
+        EXPECT_TRUE(window->findChild<QMenuBar*>());
         EXPECT_EQ(window->geometry().topLeft(), QPoint(40, 60));
         EXPECT_EQ(window->windowTitle(), "Kelbo - Preferences");
         EXPECT_EQ(window->Label3->text(), "Unregistered");

@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -97,7 +98,11 @@ TEST_F(ShortcutWindowTest, FirstRunWritesTheDefaultFileAndLoadsIt)
     EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), (QList<qint64> { 200, 300 }));
     EXPECT_TRUE(container().PushButton1()->isEnabled());
     EXPECT_TRUE(App::instance().IsShowShortcutWindow);
-    EXPECT_EQ(window->size(), QSize(440, 400));
+    // The menu bar sits above the container, which keeps the window's size in points.
+    EXPECT_TRUE(window->findChild<QMenuBar*>());
+    QTRY_COMPARE(container().size(), QSize(440, 400));
+    EXPECT_GT(container().y(), 0);
+    EXPECT_EQ(window->size(), QSize(440, 400 + container().y()));
     EXPECT_EQ(ShortcutWindow::instance(), window.data());
 }
 
@@ -239,6 +244,7 @@ TEST_F(ShortcutWindowTest, CancelKeepsFileAndTable)
     EXPECT_EQ(ShortcutPrefs::pScriptDic->value(200).hotkey, kOptV);
     EXPECT_FALSE(App::instance().IsShowShortcutWindow);
     EXPECT_NE(Preferences::pShortcatWinWidth, 0);
+    EXPECT_EQ(Preferences::pShortcatWinHeight, 400) << "the container's height, without the menu bar";
 }
 
 TEST_F(ShortcutWindowTest, CapturedKeysAreConsumedAndDeleteClears)
@@ -331,7 +337,8 @@ TEST_F(ShortcutWindowTest, DroppedFilesAreAddedOnlyWhenTheyAreScripts)
 TEST_F(ShortcutWindowTest, ContainerFollowsTheWindowSize)
 {
     open();
-    window->resize(540, 500);
+    QTRY_VERIFY(container().y() > 0);
+    window->resize(540, 500 + container().y());
     QTRY_COMPARE(container().size(), QSize(540, 500));
     EXPECT_EQ(container().Listbox1()->geometry(), QRect(16, 105, 508, 344));
     EXPECT_EQ(container().ListboxBuiltIn()->geometry(), QRect(16, 45, 508, 52));

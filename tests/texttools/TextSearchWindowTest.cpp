@@ -2,12 +2,16 @@
 
 #include "ScriptedIllustrator.h"
 #include "app/App.h"
+#include "app/MainMenuBar.h"
 #include "support/FakePlatform.h"
 #include "texttools/LocalizedTextSearch.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/forNSTextView.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,7 +69,13 @@ TEST_F(CombiningWindow, OpensWithItsControls)
     EXPECT_EQ(TextSearchWindow::instance(), window.data());
     EXPECT_EQ(window->windowTitle(), "Kelbo - Search a Combining Character");
     EXPECT_TRUE(window->isVisible());
+    // The menu bar sits above the content, which keeps its size.
+    QWidget* content = area()->parentWidget();
+    QTRY_COMPARE(content->size(), QSize(400, 400));
     EXPECT_EQ(window->width(), 400);
+    const int barHeight = window->height() - content->height();
+    EXPECT_GT(barHeight, 0);
+    EXPECT_EQ(content->y(), barHeight);
     EXPECT_EQ(area()->geometry(), QRect(0, 74, 400, 326));
     EXPECT_EQ(window->PopupMenu1()->currentText(), "16");
     EXPECT_EQ(window->PopupMenu1()->count(), 12);
@@ -75,8 +85,8 @@ TEST_F(CombiningWindow, OpensWithItsControls)
     EXPECT_EQ(window->PushButtonDelete()->width(), window->PushButtonDelete()->sizeHint().width() + 20);
     EXPECT_EQ(window->PushButtonDelete()->x(), 20);
     // Bound edges keep their distances when the window grows.
-    window->resize(600, 500);
-    EXPECT_EQ(area()->geometry(), QRect(0, 74, 600, 426));
+    window->resize(600, 500 + barHeight);
+    QTRY_COMPARE(area()->geometry(), QRect(0, 74, 600, 426));
     EXPECT_EQ(window->PopupMenu1()->geometry(), QRect(518, 41, 62, 20));
     EXPECT_EQ(window->PushButtonFind()->geometry(), QRect(20, 10, 80, 20));
 }
@@ -200,6 +210,37 @@ TEST_F(CombiningWindow, WindowMenuCommandsAreHandled)
     EXPECT_TRUE(window->WindowBringAlltoFront());
     EXPECT_TRUE(window->WindowZoom());
     EXPECT_TRUE(window->WindowMinimize());
+}
+
+// The shared menu bar's items, chosen while the window is in front, act on it.
+TEST_F(CombiningWindow, MenuBarItemsActOnTheWindowInFront)
+{
+    ASSERT_TRUE(window->findChild<QMenuBar*>());
+    const auto bringToFront = [this] {
+        window->showNormal();
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+    };
+    const auto choose = [](const char* name) {
+        MainMenuBar::MainMenuBar()->updateMenuStates();
+        QAction* item = MainMenuBar::MainMenuBar()->item(QString::fromLatin1(name));
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+    };
+    bringToFront();
+    choose("WindowZoom");
+    QTRY_VERIFY(window->isMaximized());
+    choose("WindowZoom");
+    QTRY_VERIFY(!window->isMaximized());
+    choose("WindowBringAlltoFront");
+    EXPECT_TRUE(window->isVisible());
+    choose("WindowMinimize");
+    QTRY_VERIFY(window->isMinimized());
+    bringToFront();
+    choose("FileClose");
+    QTRY_VERIFY(window.isNull());
+    EXPECT_EQ(ai->activations(), 1);
 }
 
 TEST(CombiningWindowTexts, TranslatedByTheirKeys)
