@@ -15,3 +15,18 @@ QString text(const QString& key, const QString& englishDefault, const QString& l
 QStringList interfaceLanguages();
 
 } // namespace Localization
+
+// Defines, inside a module's namespace that declares `const QLatin1String kKeyPrefix("<Module>.")`, one
+// lookup function per entry X(name, u"English") of LIST and texts(), every key with its English default.
+#define KELBO_LOCALIZED_FUNCTION(name, english)                                                              \
+    QString name(const QString& language)                                                                    \
+    {                                                                                                        \
+        return Localization::text(kKeyPrefix + QLatin1String(#name), QString::fromUtf16(english), language); \
+    }
+#define KELBO_LOCALIZED_ENTRY(name, english) { kKeyPrefix + QLatin1String(#name), QString::fromUtf16(english) },
+#define KELBO_DEFINE_LOCALIZED_TEXTS(LIST)                                                                   \
+    LIST(KELBO_LOCALIZED_FUNCTION)                                                                           \
+    QList<QPair<QString, QString>> texts()                                                                   \
+    {                                                                                                        \
+        return { LIST(KELBO_LOCALIZED_ENTRY) };                                                              \
+    }

@@ -59,20 +59,8 @@ namespace Localized {
     X(kMessageNoKeyboardShortcut, u"Keyboard shortcut is not registered.")                                   \
     X(kMessageScriptsFolderInTrash, u"The scripts folder is in the trash.")
 
-#define DEFINE_TEXT(name, english)                                                                           \
-    QString name(const QString& language)                                                                    \
-    {                                                                                                        \
-        return Localization::text(QStringLiteral("Localized." #name), QString::fromUtf16(english),           \
-                                  language);                                                                 \
-    }
-LOCALIZED_TEXTS(DEFINE_TEXT)
-#undef DEFINE_TEXT
+const QLatin1String kKeyPrefix("Localized.");
 
-QList<QPair<QString, QString>> texts()
-{
-#define TEXT_ENTRY(name, english) { QStringLiteral("Localized." #name), QString::fromUtf16(english) },
-    return { LOCALIZED_TEXTS(TEXT_ENTRY) };
-#undef TEXT_ENTRY
-}
+KELBO_DEFINE_LOCALIZED_TEXTS(LOCALIZED_TEXTS)
 
 } // namespace Localized

@@ -23,20 +23,8 @@ namespace LocalizedMenu {
     X(kUndo, u"Undo")                                                                                        \
     X(kRedo, u"Redo")
 
-#define DEFINE_TEXT(name, english)                                                                           \
-    QString name(const QString& language)                                                                    \
-    {                                                                                                        \
-        return Localization::text(QStringLiteral("LocalizedMenu." #name), QString::fromUtf16(english),       \
-                                  language);                                                                 \
-    }
-LOCALIZEDMENU_TEXTS(DEFINE_TEXT)
-#undef DEFINE_TEXT
+const QLatin1String kKeyPrefix("LocalizedMenu.");
 
-QList<QPair<QString, QString>> texts()
-{
-#define TEXT_ENTRY(name, english) { QStringLiteral("LocalizedMenu." #name), QString::fromUtf16(english) },
-    return { LOCALIZEDMENU_TEXTS(TEXT_ENTRY) };
-#undef TEXT_ENTRY
-}
+KELBO_DEFINE_LOCALIZED_TEXTS(LOCALIZEDMENU_TEXTS)
 
 } // namespace LocalizedMenu
