@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/StandinLog.h"
+
 using namespace forIllustrator;
 
 namespace {
@@ -41,19 +43,7 @@ struct StandinCopy {
     }
 };
 
-QList<QJsonObject> readLog(const QString& path, const QString& key, const QString& value)
-{
-    QList<QJsonObject> out;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QJsonObject o = QJsonDocument::fromJson(line).object();
-            if (o.value(key).toString() == value)
-                out << o;
-        }
-    }
-    return out;
-}
+using kelbotest::readLog;
 
 class IllustratorLinkE2E : public ::testing::Test
 {

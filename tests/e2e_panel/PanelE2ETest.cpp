@@ -26,25 +26,15 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "support/StandinLog.h"
+
 namespace {
 
 constexpr int kWait = 30000; // a loaded machine starts a Qt program slowly
 
 const QString kDemo = QStringLiteral(KELBO_SOURCE_DIR "/standin/demo");
 
-QList<QJsonObject> readLog(const QString& path, const QString& key, const QString& value)
-{
-    QList<QJsonObject> out;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QJsonObject o = QJsonDocument::fromJson(line).object();
-            if (o.value(key).toString() == value)
-                out << o;
-        }
-    }
-    return out;
-}
+using kelbotest::readLog;
 
 // A copy of a folder tree, so that nothing the test does touches the sources.
 void copyTree(const QString& from, const QString& to)

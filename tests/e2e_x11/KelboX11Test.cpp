@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/StandinLog.h"
+
 namespace {
 
 constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
@@ -51,18 +53,7 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
-QList<QJsonObject> readLog(const QString& path, const QString& key, const QString& value)
-{
-    QList<QJsonObject> out;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QJsonObject o = QJsonDocument::fromJson(line).object();
-            if (o.value(key).toString() == value)
-                out << o;
-        }
-    return out;
-}
+using kelbotest::readLog;
 
 void stop(QProcess& p, const QByteArray& quitLine = {})
 {
