@@ -198,10 +198,6 @@ protected:
 
 TEST_F(KelboX11, PanelFollowsTheFocusAndTheDefaultHotkeysActOnce)
 {
-    // Under load the panel sometimes fails to come back on a later switch to the stand-in; until that is
-    // understood the test runs only when asked for, so it can't make an unrelated run fail.
-    if (qEnvironmentVariableIsEmpty("KELBO_X11_FOCUS_E2E"))
-        GTEST_SKIP() << "set KELBO_X11_FOCUS_E2E=1 to run";
     startKelbo();
     const QString aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);
     ASSERT_FALSE(aiWindow.isEmpty());
