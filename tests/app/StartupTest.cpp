@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using namespace apptest;
 
@@ -64,7 +65,21 @@ TEST_F(StartupTest, NoSettingsStoreShowsTheFatalAlertAndQuitsBeforeAnythingElse)
 
 TEST_F(StartupTest, OpenLoadsTheSettingsAndAsksForTrustLast)
 {
+    // Windows the start-up puts on screen: a window shown and closed at once still takes the focus.
+    struct ShownWindows : QObject {
+        QStringList titles;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->isWindowType())
+                titles << static_cast<QWindow*>(o)->title();
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
     App::instance().Event_Open();
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(shown.titles.isEmpty())
+        << "nothing is put on screen while no Illustrator runs: " << shown.titles.join(", ").toStdString();
     ASSERT_TRUE(Preferences::Prefs);
     EXPECT_EQ(desktop().trustAsked, 1);
     EXPECT_TRUE(App::instance().m) << "the Dock menu delegate exists";

@@ -251,10 +251,9 @@ void StandinDesktop::handle(const std::shared_ptr<Conn>& c, const QJsonObject& m
         emit activated(c->app);
     } else if (type == "deactivated") {
         if (frontConn() == c)
-            QTimer::singleShot(kDeactivationGraceMs, this,
-                               [this, w = std::weak_ptr<Conn>(c), n = c->activations] {
-                                   checkDeactivation(w, n);
-                               });
+            QTimer::singleShot(
+                kDeactivationGraceMs, this,
+                [this, w = std::weak_ptr<Conn>(c), n = c->activations] { checkDeactivation(w, n); });
     } else if (type == "hotkey") {
         emit hotkeyPressed(m.value("keyCode").toInt(-1), m.value("modifiers").toInt());
     }
