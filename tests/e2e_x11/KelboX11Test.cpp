@@ -248,9 +248,10 @@ TEST_F(KelboX11, AScriptHotkeyRunsItsScriptInTheFrontIllustratorOnce)
                     + "::1::1::2");
     shortcuts.close();
 
-    startKelbo();
+    // Illustrator runs first here: its window is up, so it has knocked at a desktop that is not there yet.
     const QString aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);
     ASSERT_FALSE(aiWindow.isEmpty());
+    startKelbo();
     activate(aiWindow);
     // The panel shows once Kelbo has seen Illustrator come to the front, which also turns its shortcuts on.
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelShown(); }, kWait))
