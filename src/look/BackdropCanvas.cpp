@@ -11,7 +11,10 @@ BackdropCanvas::BackdropCanvas(QWidget* parent)
 
 void BackdropCanvas::setBackdrop(const QIcon& picture)
 {
-    if (picture.cacheKey() == m_backdrop.cacheKey() && picture.isNull() == m_backdrop.isNull())
+    // Keys tell pictures apart, except that no picture and the run's very first picture both have key 0.
+    // Only then is isNull() asked, which would parse a picture's data before it is shown.
+    if (picture.cacheKey() == m_backdrop.cacheKey()
+        && (picture.cacheKey() != 0 || picture.isNull() == m_backdrop.isNull()))
         return;
     m_backdrop = picture;
     update();
