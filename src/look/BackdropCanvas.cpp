@@ -11,10 +11,9 @@ BackdropCanvas::BackdropCanvas(QWidget* parent)
 
 void BackdropCanvas::setBackdrop(const QIcon& picture)
 {
-    // Keys tell pictures apart, except that no picture and the run's very first picture both have key 0.
-    // Only then is isNull() asked, which would parse a picture's data before it is shown.
-    if (picture.cacheKey() == m_backdrop.cacheKey()
-        && (picture.cacheKey() != 0 || picture.isNull() == m_backdrop.isNull()))
+    // The key alone tells pictures apart (no picture has key 0, every picture a key of its own); isNull()
+    // would parse a picture's data long before it is shown.
+    if (picture.cacheKey() == m_backdrop.cacheKey())
         return;
     m_backdrop = picture;
     update();
