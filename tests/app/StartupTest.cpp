@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <optional>
 
 using namespace apptest;
 
@@ -106,6 +107,34 @@ TEST_F(StartupTest, OpenBringsARunningIllustratorToTheFrontOnce)
     workspace.launch("com.adobe.illustrator", "/Applications/Adobe Illustrator 2025.app");
     App::instance().Event_Open();
     EXPECT_EQ(workspace.activationEvents, QStringList { "com.adobe.illustrator" });
+}
+
+namespace {
+
+// Whether this process has the PDF renderer (the module or Qt PDF) loaded; nullopt where that can't be told.
+std::optional<bool> pdfRendererLoaded()
+{
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray all = maps.readAll();
+    return all.contains("KelboPdf") || all.contains("libQt6Pdf");
+}
+
+} // namespace
+
+TEST_F(StartupTest, OpenWithoutIllustratorLeavesThePdfRendererUnloaded)
+{
+    // Kelbo usually starts before Illustrator; loading Qt PDF then would cost every start for nothing.
+    const std::optional<bool> before = pdfRendererLoaded();
+    if (!before)
+        GTEST_SKIP() << "the process's mappings can't be read here";
+    if (*before)
+        GTEST_SKIP() << "an earlier test in this process drew a picture";
+    App::instance().Event_Open();
+    ASSERT_FALSE(PanelWindow::existing() && PanelWindow::existing()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*pdfRendererLoaded());
 }
 
 TEST_F(StartupTest, CloseSavesTheSettings)
