@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    LinuxPlatform::prepareFonts();
     App app(argc, argv);
     LinuxPlatform::install();
     app._EarlyStartup();

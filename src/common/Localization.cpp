@@ -40,11 +40,22 @@ QJsonObject translations(const QString& path)
     return cached.texts;
 }
 
-// Translation files of the Resources folder by language code as written in the file name.
+// Translation files of the Resources folder by language code as written in the file name. Listed again only
+// when the folder changes: every text of every window is looked up, and listing the folder each time was a
+// good part of the start-up.
 QHash<QString, QString> availableFiles()
 {
-    QHash<QString, QString> files;
-    const QDir resources(Platform::desktop().resourcesFolder());
+    static QString listedFolder;
+    static QDateTime listedModified;
+    static QHash<QString, QString> files;
+    const QString folder = Platform::desktop().resourcesFolder();
+    const QDateTime modified = QFileInfo(folder).lastModified();
+    if (folder == listedFolder && modified == listedModified && modified.isValid())
+        return files;
+    listedFolder = folder;
+    listedModified = modified;
+    files.clear();
+    const QDir resources(folder);
     const QStringList names = resources.entryList({ kPrefix + QLatin1Char('*') + kSuffix }, QDir::Files);
     for (const QString& name : names) {
         const QString code = name.mid(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());

@@ -35,7 +35,8 @@ ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_container);
-    m_barHeight = MainMenuBar::install(this)->sizeHint().height();
+    // A window never shown needs no menu bar; building one costs the start-up Qt's image plugins.
+    m_barHeight = placement == Placement::OnScreen ? MainMenuBar::install(this)->sizeHint().height() : 0;
     setMinimumSize(kWidth, kHeight + m_barHeight);
     setMaximumSize(32000, 32000);
     resize(kWidth, kHeight + m_barHeight);

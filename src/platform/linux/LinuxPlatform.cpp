@@ -11,6 +11,11 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 
+#ifdef KELBO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+#include <thread>
+
 namespace LinuxPlatform {
 
 void install()
@@ -25,6 +30,23 @@ void install()
     Platform::install(std::make_unique<LinuxWorkspace>(desktop));
     Platform::install(std::make_unique<LinuxScriptHost>(desktop));
     Platform::install(std::make_unique<LinuxHotkeys>(desktop));
+}
+
+void prepareFonts()
+{
+#ifdef KELBO_HAVE_FONTCONFIG
+    // The toolkit's own set-up later finds the configuration loaded (fontconfig loads it once, safely across
+    // threads). Joined at exit, so a quick quit never leaves it half done.
+    struct Loader {
+        std::thread thread { [] { FcInit(); } };
+        ~Loader()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    static Loader loader;
+#endif
 }
 
 } // namespace LinuxPlatform
