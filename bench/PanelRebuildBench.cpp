@@ -1,6 +1,7 @@
 #include "common/AliasConvert.h"
 #include "common/ArrayEx.h"
 #include "panel/PanelScriptList.h"
+#include "panel/PanelWindow.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "prefs/Preferences.h"
 
@@ -78,8 +79,8 @@ void BM_PanelRebuildAllExpanded(benchmark::State& state)
     Preferences::pArrExpandIArias.clear();
     const Tree& t = tree(int(state.range(0)));
     for (int f = 0; f < t.folders; ++f)
-        Preferences::pArrExpandIArias << AliasConvert::toAliasString(
-            FolderItem(t.scripts + QString("/Folder %1").arg(f)));
+        Preferences::pArrExpandIArias
+            << AliasConvert::toAliasString(FolderItem(t.scripts + QString("/Folder %1").arg(f)));
     PanelScriptList list;
     for (auto _ : state) {
         list.setScriptAI(FolderItem(t.app));
@@ -88,6 +89,28 @@ void BM_PanelRebuildAllExpanded(benchmark::State& state)
     state.counters["rows"] = list.Listbox1.RowCount();
 }
 BENCHMARK(BM_PanelRebuildAllExpanded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PanelRebuildShown(benchmark::State& state)
+{
+    Preferences::pIsHierarchical = true;
+    Preferences::pDisplayMode = 1;
+    Preferences::pShowIcon = true;
+    Preferences::pShowHotkey = true;
+    Preferences::pArrExpandIArias.clear();
+    const Tree& t = tree(int(state.range(0)));
+    for (int f = 0; f < t.folders; ++f)
+        Preferences::pArrExpandIArias
+            << AliasConvert::toAliasString(FolderItem(t.scripts + QString("/Folder %1").arg(f)));
+    PanelWindow* w = PanelWindow::instance();
+    w->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w->setScriptAI(FolderItem(t.app));
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w->list.Listbox1.RowCount();
+}
+BENCHMARK(BM_PanelRebuildShown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,12 +22,13 @@ void PanelList::DeleteAllRows()
 int PanelList::insertRow(PanelRow row)
 {
     int at = RowCount();
+    row.depth = 0;
     if (!m_insertions.isEmpty()) {
         at = m_insertions.last().at;
         row.depth = m_insertions.last().depth;
     }
     emit rowsAboutToBeInserted(at, at);
-    m_rows.insert(at, row);
+    m_rows.insert(at, std::move(row));
     // Every expansion in progress lies around this point: its next row goes after the new one.
     for (Insertion& ins : m_insertions)
         if (ins.at >= at)
@@ -43,15 +44,28 @@ int PanelList::AddRow(const QString& text)
 {
     PanelRow row;
     row.text[0] = text;
-    return insertRow(row);
+    return insertRow(std::move(row));
 }
 
 int PanelList::AddFolder(const QString& text)
 {
     PanelRow row;
     row.text[0] = text;
+    return AddFolder(std::move(row));
+}
+
+int PanelList::AddRow(PanelRow row)
+{
+    row.expandable = false;
+    row.expanded = false;
+    return insertRow(std::move(row));
+}
+
+int PanelList::AddFolder(PanelRow row)
+{
     row.expandable = m_hierarchical;
-    return insertRow(row);
+    row.expanded = false;
+    return insertRow(std::move(row));
 }
 
 QString PanelList::Cell(int row, int column) const

@@ -31,6 +31,10 @@ public:
     int AddRow(const QString& text);
     // The same for a folder: an expandable row in a hierarchical list, a plain row otherwise.
     int AddFolder(const QString& text);
+    // The same with every cell, tag and picture already filled: one change for the view instead of one per
+    // cell. The row's depth and expandability are the list's to set.
+    int AddRow(PanelRow row);
+    int AddFolder(PanelRow row);
     // Index of the row added last.
     int LastIndex() const { return m_lastIndex; }
 

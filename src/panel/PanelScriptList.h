@@ -122,6 +122,8 @@ private:
                         const PanelHotKeyTexts::Index* keys, int depth, QSet<QString>& visited) const;
     // Whether the expanded-folder memory names that folder.
     bool isRemembered(const QString& path);
+    // Whether the expanded-folder memory holds that alias string.
+    bool isInMemory(const QByteArray& alias);
     // The shortcut lines for the rows of one rebuild or expansion, loaded at the first script row.
     const PanelHotKeyTexts::Index& hotkeys();
     // Forgets what one rebuild or expansion looked up.
@@ -133,9 +135,12 @@ private:
     const Pictures& pictures();
 
     // During one rebuild or expansion: the case-folded paths of the expanded-folder memory's first
-    // m_rememberedSeen entries, the shortcut lines and the row pictures.
+    // m_rememberedSeen entries, its first m_memorySeen alias strings, the shortcut lines and the row
+    // pictures.
     QSet<QString> m_remembered;
     qsizetype m_rememberedSeen = 0;
+    QSet<QByteArray> m_memory;
+    qsizetype m_memorySeen = 0;
     std::optional<PanelHotKeyTexts::Index> m_hotkeys;
     std::optional<Pictures> m_pictures;
     int m_depth = 0;

@@ -42,6 +42,32 @@ TEST_F(PanelFixture, ShowsWholeNamesWithExtensionsOn)
     EXPECT_EQ(rows(), (Rows { "Run.scptd||AS", "Tool.beta.jsx||JS" }));
 }
 
+TEST_F(PanelFixture, ShownNamesLoseTheirExtensionEvenAroundLineBreaks)
+{
+    // A word-character extension at the end of any line of a name goes; other dots stay.
+    const struct {
+        const char* file;
+        const char* shown;
+    } cases[] = {
+        { "Tool.beta.jsx", "Tool.beta" },
+        { "v1.2.3_x.jsxbin", "v1.2.3_x" },
+        { "\u00dcber.\u00f1.jsx", "\u00dcber.\u00f1" },
+        { "Line.one\nTwo.jsx", "Line\nTwo" },
+        { "two\nlines\r.jsx", "two\nlines\r" },
+        { "Para.x\u2029y.jsx", "Para\u2029y" },
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        file(scripts(QString::fromUtf8(c.file)));
+        expected << QString::fromUtf8(c.shown) + "||JS";
+    }
+    list.setScriptAI(app());
+    QStringList shown = rows();
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(PanelFixture, LinksToFilesListTheTargetLinksToFoldersAndDeadLinksAreLeftOut)
 {
     const QString target = file(path("elsewhere/a.jsx"));
