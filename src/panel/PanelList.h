@@ -26,6 +26,20 @@ public:
     const PanelRow& row(int index) const { return m_rows.at(index); }
     bool isRow(int index) const { return index >= 0 && index < RowCount(); }
 
+    // While one lives the list is being built anew: the view hears one reset at its end instead of a change
+    // per row (the selection and the scroll position still tell theirs).
+    class Rebuild
+    {
+    public:
+        explicit Rebuild(PanelList& list);
+        ~Rebuild();
+        Rebuild(const Rebuild&) = delete;
+        Rebuild& operator=(const Rebuild&) = delete;
+
+    private:
+        PanelList& m_list;
+    };
+
     void DeleteAllRows();
     // Appends a row (or adds it under the row being expanded) with column 0's text; answers its index.
     int AddRow(const QString& text);
@@ -100,4 +114,5 @@ private:
     int m_listIndex = -1;
     int m_scrollPosition = 0;
     int m_lastIndex = -1;
+    int m_rebuilding = 0;
 };

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -179,6 +180,8 @@ void PanelScriptList::setScriptAI(const FolderItem& app)
     clearCaches();
     ArrayEx::RemoveDuplicate(Preferences::pArrExpandIArias);
 
+    // The view hears one reset for all the rows, before the columns and the scroll bar are set.
+    std::optional<PanelList::Rebuild> rebuild(std::in_place, Listbox1);
     Listbox1.DeleteAllRows();
     Listbox1.setHierarchical(Preferences::pIsHierarchical);
     struct Size {
@@ -237,6 +240,7 @@ void PanelScriptList::setScriptAI(const FolderItem& app)
             openFolder(scripts);
     }
 
+    rebuild.reset();
     SetColumnWidth();
     // The range first: a fresh panel's bar would otherwise clip the remembered position to 0.
     SetScrollMax();
