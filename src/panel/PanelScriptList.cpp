@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -316,11 +317,15 @@ const PanelScriptList::Pictures& PanelScriptList::pictures()
 
 void PanelScriptList::openFolder(const FolderItem& folder)
 {
+    openFolder(folder, AliasConvert::toAliasString(folder));
+}
+
+void PanelScriptList::openFolder(const FolderItem& folder, const QByteArray& folderAlias)
+{
     Depth depth(m_depth);
     if (m_depth == 1)
         clearCaches();
     // The memory holds no duplicate (a rebuild cleans it once), so appending what is new keeps it so.
-    const QByteArray folderAlias = AliasConvert::toAliasString(folder);
     if (!isInMemory(folderAlias))
         Preferences::pArrExpandIArias.append(folderAlias);
 
@@ -379,8 +384,16 @@ void PanelScriptList::openFolder(const FolderItem& folder)
             if (Preferences::pShowIcon)
                 row.picture = folderPicture;
             const int index = Listbox1.AddFolder(std::move(row));
-            if (Listbox1.Hierarchical() && isRemembered(path))
+            if (Listbox1.Hierarchical() && isRemembered(path)) {
+                // The handler opens what was just listed: it need not resolve the record and test the
+                // folder again.
+                m_opening = Opening { index, child, alias };
+                const struct Forget {
+                    std::optional<Opening>& o;
+                    ~Forget() { o.reset(); }
+                } forget { m_opening };
                 Listbox1.setExpanded(index, true);
+            }
             continue;
         }
 
@@ -413,9 +426,14 @@ void PanelScriptList::Listbox1_ExpandRow(int row)
     Depth depth(m_depth);
     if (m_depth == 1)
         clearCaches();
-    const FolderItem folder = AliasConvert::toFolderitem(Listbox1.CellTag(row, 0).toByteArray());
-    if (folder.Exists() && Listbox1.row(row).isKind(PanelRowKind::Folder))
-        openFolder(folder);
+    const std::optional<Opening> known = std::exchange(m_opening, std::nullopt);
+    if (known && known->row == row) {
+        openFolder(known->folder, known->alias);
+    } else {
+        const FolderItem folder = AliasConvert::toFolderitem(Listbox1.CellTag(row, 0).toByteArray());
+        if (folder.Exists() && Listbox1.row(row).isKind(PanelRowKind::Folder))
+            openFolder(folder);
+    }
     // A folder opened inside a rebuild or another expansion leaves these to that outer operation, which
     // sets them at its end: once per folder they would cost the whole list every time.
     if (m_depth > 1)

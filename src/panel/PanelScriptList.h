@@ -12,6 +12,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One entry of a folder pop-up menu: a subfolder with its entries, or a script to run.
 struct FolderMenuEntry {
@@ -117,6 +118,8 @@ signals:
     void columnsChanged();
 
 private:
+    // Adds the rows of a folder whose alias string is known.
+    void openFolder(const FolderItem& folder, const QByteArray& folderAlias);
     // Root-level script entries get key-equivalent texts from keys when there are keys.
     void fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder,
                         const PanelHotKeyTexts::Index* keys, int depth, QSet<QString>& visited) const;
@@ -143,5 +146,12 @@ private:
     qsizetype m_memorySeen = 0;
     std::optional<PanelHotKeyTexts::Index> m_hotkeys;
     std::optional<Pictures> m_pictures;
+    // The folder row being opened by the listing that added it, with its file and alias string.
+    struct Opening {
+        int row;
+        FolderItem folder;
+        QByteArray alias;
+    };
+    std::optional<Opening> m_opening;
     int m_depth = 0;
 };
