@@ -74,6 +74,8 @@ StandinIllustrator::StandinIllustrator(const QString& bundlePath, const QString&
             [this](Qt::ApplicationState s) { reportActive(s == Qt::ApplicationActive); });
     connect(&m_socket, &QLocalSocket::connected, this, [this] {
         logLine("joined the workspace");
+        // Seen from outside: what this copy sends from now on reaches the desktop, in order.
+        logEvent({ { "event", "joined" } });
         send({ { "type", "hello" },
                { "bundleId", m_bundleId },
                { "bundlePath", m_bundlePath },
@@ -264,6 +266,12 @@ void StandinIllustrator::command(const QString& line)
         c.setPosition(end, QTextCursor::KeepAnchor);
         m_document->setTextCursor(c);
         m_hasTextSelection = true;
+    } else if (verb == "key" && words.size() == 3) {
+        // A key press typed while this copy is in front, which the desktop hands to the application that
+        // registered it as a hot key; it follows this copy's own messages, so its activation comes first.
+        send({ { "type", "hotkey" },
+               { "keyCode", words.at(1).toInt() },
+               { "modifiers", words.at(2).toInt() } });
     } else if (verb == "quit") {
         QApplication::quit();
     } else if (!verb.isEmpty()) {

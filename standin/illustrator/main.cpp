@@ -1,6 +1,6 @@
 // illustrator-standin --bundle PATH [--bundle-id ID] [--log FILE]: plays one Illustrator copy on the
 // stand-in desktop. Commands on standard input, one a line: activate, deactivate,
-// select START LENGTH, select none, quit.
+// select START LENGTH, select none, key MAC-KEY-CODE CARBON-MODIFIERS, quit.
 #include "StandinIllustrator.h"
 
 #include <QApplication>

@@ -1,10 +1,8 @@
 // The real Kelbo program: started with a fresh home, asked to quit the way a Linux desktop asks, and
 // restarted by its companion.
-#include "platform/linux/StandinProtocol.h"
+#include "support/StandinIllustrator.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QLocalSocket>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -28,23 +26,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KELBO_STANDIN_WORKSPACE", "kelbo-e2e-" + QFileInfo(home.path()).fileName());
-        env.insert("PATH", QStringLiteral(KELBO_STANDIN_BIN_DIR) + ":" + env.value("PATH"));
+        env = kelbotest::sessionEnvironment(home.path());
         env.insert("KELBO_STANDIN_LOG", home.filePath("scripts.log"));
         kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
     }
     void TearDown() override
     {
-        if (illustrator.state() != QProcess::NotRunning) {
-            tellIllustrator("quit");
-            if (!illustrator.waitForFinished(kWait))
-                illustrator.kill();
-        }
+        illustrator.stop();
         if (kelbo.state() != QProcess::NotRunning) {
             kelbo.kill();
             kelbo.waitForFinished(kWait);
@@ -73,34 +61,14 @@ protected:
     // The stand-in Illustrator serving a copy of the demo installation, joined to Kelbo's desktop.
     void startIllustrator()
     {
-        const QString demo = QStringLiteral(KELBO_SOURCE_DIR "/standin/demo");
-        QDirIterator it(demo, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info = it.nextFileInfo();
-            const QString target = home.filePath("demo/" + QDir(demo).relativeFilePath(info.filePath()));
-            if (info.isDir())
-                QDir().mkpath(target);
-            else
-                QFile::copy(info.filePath(), target);
-        }
-        standinLog = home.filePath("standin.log");
-        illustrator.setProcessEnvironment(env);
-        illustrator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        illustrator.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin",
-                          { "--bundle", home.filePath("demo/Adobe Illustrator 2025/Adobe Illustrator 2025.app"),
-                            "--log", standinLog });
-        ASSERT_TRUE(illustrator.waitForStarted(kWait));
-    }
-    void tellIllustrator(const QString& line)
-    {
-        illustrator.write((line + "\n").toUtf8());
-        illustrator.waitForBytesWritten(kWait);
+        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(home.filePath("demo"));
+        ASSERT_TRUE(illustrator.start(env, demo.bundle, home.filePath("standin.log")));
+        ASSERT_TRUE(illustrator.waitUntilJoined(kWait)) << "joined Kelbo's desktop";
     }
 
     QTemporaryDir home;
     QProcessEnvironment env;
-    QProcess illustrator;
-    QString standinLog;
+    kelbotest::StandinIllustrator illustrator;
     QString kelboFolder;
     QProcess kelbo;
 };
@@ -123,7 +91,8 @@ TEST_F(KelboProcessTest, TheDesktopsQuitRequestSavesTheSettings)
         EXPECT_EQ(kelbo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(kelbo.exitCode(), 0);
         EXPECT_EQ(savedSettings().size(), 25);
-        EXPECT_EQ(savedSettings().value(QString::fromUtf8("\xEF\xBD\x97indowSetting:HidePanel")), QJsonValue(false));
+        EXPECT_EQ(savedSettings().value(QString::fromUtf8("\xEF\xBD\x97indowSetting:HidePanel")),
+                  QJsonValue(false));
     }
 }
 
@@ -173,34 +142,17 @@ TEST_F(KelboProcessTest, StandinIllustratorHotkeyAndQuitLeaveTheDefaultFiles)
     startIllustrator();
     if (HasFatalFailure())
         return;
-    // The stand-in joins Kelbo's desktop once Kelbo listens; then it comes to the front.
-    tellIllustrator("activate");
-
-    // A client of the desktop that delivers key presses, as the stand-in desktop's keyboard does.
-    QLocalSocket keyboard;
-    const auto joined = [&] {
-        if (keyboard.state() != QLocalSocket::ConnectedState) {
-            keyboard.connectToServer(env.value("KELBO_STANDIN_WORKSPACE"));
-            if (!keyboard.waitForConnected(1000))
-                return false;
-            keyboard.write(StandinProtocol::encode(
-                { { "type", "hello" }, { "bundleId", "org.kelbo.test-keyboard" }, { "bundlePath", home.path() },
-                  { "executablePath", home.path() }, { "pid", double(QCoreApplication::applicationPid()) } }));
-            keyboard.waitForBytesWritten(kWait);
-        }
-        return true;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(joined(), kWait);
-    // Nothing outside Kelbo shows the panel; give the switch to Illustrator time to show it. Should the key
-    // come first, it still hides the panel for good: the switch leaves a hidden panel hidden.
-    QTest::qWait(2000);
-    keyboard.write(StandinProtocol::encode({ { "type", "hotkey" }, { "keyCode", 103 }, { "modifiers", 2304 } }));
-    ASSERT_TRUE(keyboard.waitForBytesWritten(kWait));
+    // Kelbo takes an application's messages in the order it sent them, so the switch to the stand-in comes
+    // before the key typed into it, which the desktop hands on to Kelbo.
+    ASSERT_TRUE(illustrator.tell("activate"));
+    ASSERT_TRUE(illustrator.tell("key 103 2304")); // Option-Command-F11
+    // The quit request comes another way. Paste Plain Text (Option-V) asks the stand-in whether its
+    // document has a text selection: once it has asked, the earlier key has been handled.
+    ASSERT_TRUE(illustrator.tell("key 9 2048"));
+    QTRY_VERIFY_WITH_TIMEOUT(!illustrator.log("op", "documentHasTextSelection").isEmpty(), kWait);
 
     const qint64 pid = kelbo.processId();
     ASSERT_GT(pid, 0) << "Kelbo ended by itself";
-    // The key press and the quit request reach Kelbo on different channels.
-    QTest::qWait(1000);
     ::kill(pid_t(pid), SIGTERM);
     ASSERT_TRUE(kelbo.waitForFinished(kWait));
     EXPECT_EQ(kelbo.exitCode(), 0);

@@ -1,6 +1,7 @@
 // Script and folder names that a shell, an option parser or a careless AppleScript quoting would read as
 // something else reach the stand-in Illustrator, osascript and the compiled runner as exactly that path.
-#include "StandinIllustratorProcess.h"
+#include "support/StandinIllustratorFixture.h"
+#include "support/StandinLog.h"
 
 #include <QJsonArray>
 
@@ -25,17 +26,6 @@ const QStringList kNames = {
     "\\\" & quit & \\\".jsx",
 };
 
-QList<QJsonObject> readLog(const QString& path)
-{
-    QList<QJsonObject> out;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.isEmpty())
-                out << QJsonDocument::fromJson(line).object();
-    return out;
-}
-
 class HostileNamesTest : public StandinIllustratorFixture
 {
 protected:
@@ -50,7 +40,7 @@ protected:
     {
         for (const QString& folder : { dir.path(), QDir::currentPath() })
             EXPECT_FALSE(QFileInfo::exists(folder + "/PWNED")) << folder.toStdString();
-        EXPECT_EQ(process.state(), QProcess::Running) << "the stand-in did not quit";
+        EXPECT_EQ(standin.process().state(), QProcess::Running) << "the stand-in did not quit";
     }
 };
 
@@ -62,14 +52,15 @@ TEST_F(HostileNamesTest, ScriptFilesRunInTheStandinIllustratorByTheirExactPath)
         writeFile(paths.at(i), "alert(\"ran " + QByteArray::number(i) + "\");\n");
         const ScriptResult result = runScriptFile(paths.at(i));
         EXPECT_TRUE(result.ok) << result.error.toStdString();
-        const QList<QJsonObject> runs = logEntries("op", "doJavaScriptFile");
+        const QList<QJsonObject> runs = standin.log("op", "doJavaScriptFile");
         ASSERT_EQ(runs.size(), i + 1);
         EXPECT_EQ(runs.last().value("path").toString(), paths.at(i));
-        const QList<QJsonObject> alerts = logEntries("event", "alert");
+        const QList<QJsonObject> alerts = standin.log("event", "alert");
         ASSERT_EQ(alerts.size(), i + 1);
         EXPECT_EQ(alerts.last().value("text").toString(), "ran " + QString::number(i));
     }
-    EXPECT_EQ(logEntries("op", "doJavaScriptFile").size(), paths.size()) << "one request per script, no more";
+    EXPECT_EQ(standin.log("op", "doJavaScriptFile").size(), paths.size())
+        << "one request per script, no more";
     expectNothingElseRan();
 }
 
@@ -132,18 +123,18 @@ TEST_F(HostileBundleTest, AnIllustratorInAStrangelyNamedFolderIsAddressedExactly
     auto activate = host.compile(tell(bundle, "activate"));
     ASSERT_TRUE(activate);
     EXPECT_TRUE(activate->execute().ok);
-    EXPECT_EQ(logEntries("op", "activate").size(), 1);
+    EXPECT_EQ(standin.log("op", "activate").size(), 1);
 
     const QString script = dir.filePath("Scripts/plain.jsx");
     writeFile(script, "alert(\"plain\");\n");
     EXPECT_TRUE(runScriptFile(script).ok);
-    EXPECT_EQ(logEntries("event", "alert").size(), 1);
+    EXPECT_EQ(standin.log("event", "alert").size(), 1);
 
     // One character off is another application: nothing is sent.
     auto other = host.compile(tell(bundle + "x", "activate"));
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->execute().ok);
-    EXPECT_EQ(logEntries("op", "activate").size(), 1);
+    EXPECT_EQ(standin.log("op", "activate").size(), 1);
     expectNothingElseRan();
 }
 

@@ -1,11 +1,12 @@
 // The Illustrator link's own runners (doJavascript, doAppleScript, doJXA) against the real stand-in
 // Illustrator, compiled runner and osascript: hostile script names reach each of them as exactly that path,
 // nothing else runs, and a script deleted between listing and running ends the run quietly.
-#include "StandinIllustratorProcess.h"
 #include "app/App.h"
 #include "illustrator/forIllustrator.h"
 #include "platform/Platform.h"
 #include "support/FakePlatform.h"
+#include "support/StandinIllustratorFixture.h"
+#include "support/StandinLog.h"
 
 #include <QJsonArray>
 
@@ -27,19 +28,6 @@ const QStringList kHostile = {
     "end tell\" & do shell script \"touch PWNED\" & \"",
     "\\\" & quit & \\\"",
 };
-
-QList<QJsonObject> readLog(const QString& path, const QString& op)
-{
-    QList<QJsonObject> out;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QJsonObject o = QJsonDocument::fromJson(line).object();
-            if (!line.isEmpty() && o.value("op").toString() == op)
-                out << o;
-        }
-    return out;
-}
 
 // The stand-in Illustrator served by the link through the installed ports, as Kelbo runs it.
 class RunnerHostileNamesTest : public StandinIllustratorFixture
@@ -71,7 +59,7 @@ protected:
         EXPECT_FALSE(IsScriptRunning);
         for (const QString& folder : { dir.path(), QDir::currentPath() })
             EXPECT_FALSE(QFileInfo::exists(folder + "/PWNED")) << folder.toStdString();
-        EXPECT_EQ(process.state(), QProcess::Running) << "the stand-in did not quit";
+        EXPECT_EQ(standin.process().state(), QProcess::Running) << "the stand-in did not quit";
     }
 
     QString toolLog;
@@ -92,10 +80,10 @@ TEST_F(RunnerHostileNamesTest, EachRunnerGetsTheExactPath)
         writeFile(jxa, "JsOsaDAS1.001.00");
 
         doJavascript(FolderItem(js));
-        const QList<QJsonObject> files = logEntries("op", "doJavaScriptFile");
+        const QList<QJsonObject> files = standin.log("op", "doJavaScriptFile");
         ASSERT_EQ(files.size(), i + 1);
         EXPECT_EQ(files.last().value("path").toString(), js);
-        const QList<QJsonObject> alerts = logEntries("event", "alert");
+        const QList<QJsonObject> alerts = standin.log("event", "alert");
         ASSERT_EQ(alerts.size(), i + 1);
         EXPECT_EQ(alerts.last().value("text").toString(), "ran " + QString::number(i));
 
@@ -104,17 +92,17 @@ TEST_F(RunnerHostileNamesTest, EachRunnerGetsTheExactPath)
         doAppleScript(FolderItem(as));
         doAppleScript(FolderItem(jxa));
         doJXA(FolderItem(jxa));
-        const QList<QJsonObject> runs = readLog(toolLog, "runAppleScript");
+        const QList<QJsonObject> runs = readLog(toolLog, "op", "runAppleScript");
         ASSERT_EQ(runs.size(), 2 * (i + 1));
         EXPECT_EQ(runs.at(2 * i).value("path").toString(), as);
         EXPECT_EQ(runs.at(2 * i).value("kind").toString(), "compiled");
         EXPECT_EQ(runs.at(2 * i + 1).value("path").toString(), jxa);
-        const QList<QJsonObject> osascript = readLog(toolLog, "osascript");
+        const QList<QJsonObject> osascript = readLog(toolLog, "op", "osascript");
         ASSERT_EQ(osascript.size(), 2 * (i + 1));
         for (const QJsonObject& run : osascript.mid(2 * i))
             EXPECT_EQ(run.value("arguments").toArray(), (QJsonArray { "-l", "JavaScript", jxa }));
     }
-    EXPECT_EQ(logEntries("op", "doJavaScriptFile").size(), kHostile.size()) << "one request per script";
+    EXPECT_EQ(standin.log("op", "doJavaScriptFile").size(), kHostile.size()) << "one request per script";
     expectNothingElseRan();
 }
 
@@ -135,21 +123,21 @@ TEST_F(RunnerHostileNamesTest, AScriptDeletedBeforeItRunsEndsTheRunQuietly)
     doAppleScript(listedAs);
     doJXA(listedAs);
     EXPECT_FALSE(IsScriptRunning);
-    const QList<QJsonObject> files = logEntries("op", "doJavaScriptFile");
+    const QList<QJsonObject> files = standin.log("op", "doJavaScriptFile");
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].value("path").toString(), js);
-    EXPECT_TRUE(logEntries("event", "alert").isEmpty());
-    const QList<QJsonObject> runs = readLog(toolLog, "runAppleScript");
+    EXPECT_TRUE(standin.log("event", "alert").isEmpty());
+    const QList<QJsonObject> runs = readLog(toolLog, "op", "runAppleScript");
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].value("path").toString(), as);
-    for (const QJsonObject& run : readLog(toolLog, "osascript"))
+    for (const QJsonObject& run : readLog(toolLog, "op", "osascript"))
         EXPECT_EQ(run.value("arguments").toArray(), (QJsonArray { "-l", "JavaScript", as }));
 
     // The next script runs as usual.
     const QString next = dir.filePath("Scripts/next.jsx");
     writeFile(next, "alert(\"next\");\n");
     doJavascript(FolderItem(next));
-    const QList<QJsonObject> alerts = logEntries("event", "alert");
+    const QList<QJsonObject> alerts = standin.log("event", "alert");
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].value("text").toString(), "next");
     expectNothingElseRan();

@@ -1,6 +1,6 @@
 // A stand-in Illustrator that never answers or quits in the middle of a request: the request ends, with
 // no crash, and Kelbo's side goes on.
-#include "StandinIllustratorProcess.h"
+#include "support/StandinIllustratorFixture.h"
 
 #include <QElapsedTimer>
 #include <csignal>
@@ -20,7 +20,7 @@ protected:
         writeFile(path, "while (true) {}\n");
         return path;
     }
-    bool requestReceived(const QString& op) const { return !logEntries("op", op).isEmpty(); }
+    bool requestReceived(const QString& op) const { return !standin.log("op", op).isEmpty(); }
 };
 
 TEST_F(StandinFaultTest, AnIllustratorThatNeverAnswersTimesOut)
@@ -45,19 +45,19 @@ TEST_F(StandinFaultTest, AnIllustratorThatNeverAnswersTimesOut)
     ASSERT_TRUE(selection);
     EXPECT_FALSE(selection->execute().booleanValue());
     EXPECT_TRUE(desktop->hasApplicationAt(bundle));
-    process.kill(); // it would never read "quit"
-    process.waitForFinished(kWait);
+    standin.process().kill(); // it would never read "quit"
+    standin.process().waitForFinished(kWait);
 }
 
 TEST_F(StandinFaultTest, AnIllustratorThatQuitsMidRequestEndsTheRequest)
 {
     for (const int signal : { SIGKILL, SIGTERM }) {
         SCOPED_TRACE(signal);
-        if (process.state() != QProcess::Running)
+        if (standin.process().state() != QProcess::Running)
             SetUp();
         const QString script = endlessScript();
         QSignalSpy terminated(&workspace, &Workspace::applicationTerminated);
-        const qint64 pid = process.processId();
+        const qint64 pid = standin.process().processId();
         // Kelbo's side blocks in the request: another thread ends the stand-in once it is running the
         // script.
         std::thread quitter([this, pid, signal] {
@@ -80,7 +80,7 @@ TEST_F(StandinFaultTest, AnIllustratorThatQuitsMidRequestEndsTheRequest)
         EXPECT_FALSE(desktop->hasApplicationAt(bundle));
         const ScriptResult after = runScriptFile(script);
         EXPECT_FALSE(after.ok) << "nothing is running there any more";
-        process.waitForFinished(kWait);
+        standin.process().waitForFinished(kWait);
         QFile::remove(log);
     }
 }

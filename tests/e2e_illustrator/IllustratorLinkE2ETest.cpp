@@ -7,19 +7,17 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 #include "support/FakePlatform.h"
+#include "support/StandinIllustrator.h"
+#include "support/StandinLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <gtest/gtest.h>
-
-#include "support/StandinLog.h"
 
 using namespace forIllustrator;
 
@@ -30,20 +28,8 @@ constexpr int kWait = 30000; // a loaded machine starts a Qt program slowly
 const QString kDocument
     = QStringLiteral("Untitled-1\nType or select text here; Kelbo pastes at the selection.");
 
-// One running illustrator-standin with its own bundle folder and request log.
-struct StandinCopy {
-    QString bundle;
-    QString log;
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-
-    void command(const QString& line)
-    {
-        process->write((line + "\n").toUtf8());
-        process->waitForBytesWritten(kWait);
-    }
-};
-
 using kelbotest::readLog;
+using kelbotest::StandinIllustrator;
 
 class IllustratorLinkE2E : public ::testing::Test
 {
@@ -61,32 +47,19 @@ protected:
     }
     void TearDown() override
     {
-        for (StandinCopy& copy : copies) {
-            copy.command("quit");
-            if (!copy.process->waitForFinished(kWait))
-                copy.process->kill();
-        }
+        for (StandinIllustrator& copy : copies)
+            copy.stop();
         Platform::reset();
     }
 
-    StandinCopy& start(const QString& name, const QString& bundleId)
+    // A running stand-in with its own bundle folder and request log.
+    StandinIllustrator& start(const QString& name, const QString& bundleId)
     {
-        StandinCopy copy;
-        copy.bundle = dir.filePath(name + "/" + name + ".app");
-        QDir().mkpath(copy.bundle + "/Contents");
-        copy.log = dir.filePath(name + ".log");
-        QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KELBO_STANDIN_WORKSPACE", desktop->serverName());
-        copy.process->setProcessEnvironment(env);
-        copy.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        copy.process->start(KELBO_STANDIN_BIN_DIR "/illustrator-standin",
-                            { "--bundle", copy.bundle, "--bundle-id", bundleId, "--log", copy.log });
-        EXPECT_TRUE(copy.process->waitForStarted(kWait));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return launched.count() == 1; }, kWait));
-        copies.push_back(std::move(copy));
-        return copies.back();
+        StandinIllustrator& copy = copies.emplace_back();
+        EXPECT_TRUE(copy.startJoined(desktop->serverName(), Platform::workspace(),
+                                     dir.filePath(name + "/" + name + ".app"), dir.filePath(name + ".log"),
+                                     bundleId));
+        return copy;
     }
 
     QString writeScript(const QString& relative, const QByteArray& bytes)
@@ -100,16 +73,16 @@ protected:
     }
 
     // The document's text once the copy has logged it after a request.
-    QString documentText(const StandinCopy& copy)
+    QString documentText(const StandinIllustrator& copy)
     {
-        const QList<QJsonObject> docs = readLog(copy.log, "event", "document");
+        const QList<QJsonObject> docs = copy.log("event", "document");
         return docs.isEmpty() ? QString() : docs.last().value("text").toString();
     }
 
     // The document's caret after that request, or -1 when something is selected.
-    int caret(const StandinCopy& copy)
+    int caret(const StandinIllustrator& copy)
     {
-        const QList<QJsonObject> docs = readLog(copy.log, "event", "document");
+        const QList<QJsonObject> docs = copy.log("event", "document");
         if (docs.isEmpty())
             return -2;
         const int start = docs.last().value("selectionStart").toInt();
@@ -118,41 +91,41 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
-    std::vector<StandinCopy> copies;
+    std::deque<StandinIllustrator> copies; // references to started copies stay valid
     QString toolLog;
 };
 
 TEST_F(IllustratorLinkE2E, JavaScriptFileWithAQuoteInItsPathRunsInTheServedCopy)
 {
-    StandinCopy& ai = start("Adobe Illustrator 2025", "com.adobe.illustrator");
-    App::instance().curentAppNativePath = ai.bundle;
+    StandinIllustrator& ai = start("Adobe Illustrator 2025", "com.adobe.illustrator");
+    App::instance().curentAppNativePath = ai.bundle();
     const QString script
         = writeScript("Scripts \"q\"/it's \\ \"Hi\" \u00FC.jsx", "alert(\"ran \" + (1 + 1));\n");
 
     doJavascript(FolderItem(script));
     EXPECT_FALSE(IsScriptRunning);
-    const QList<QJsonObject> runs = readLog(ai.log, "op", "doJavaScriptFile");
+    const QList<QJsonObject> runs = ai.log("op", "doJavaScriptFile");
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].value("path").toString(), script);
-    const QList<QJsonObject> alerts = readLog(ai.log, "event", "alert");
+    const QList<QJsonObject> alerts = ai.log("event", "alert");
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].value("text").toString(), "ran 2");
 }
 
 TEST_F(IllustratorLinkE2E, SelectionTestAndInsertionOnBothBranches)
 {
-    StandinCopy& ai = start("Adobe Illustrator 2025", "com.adobe.illustrator");
+    StandinIllustrator& ai = start("Adobe Illustrator 2025", "com.adobe.illustrator");
     EXPECT_FALSE(IsSetCursorAI(QString()));
 
-    ai.command("select none");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsSetCursorAI(ai.bundle); }, kWait));
-    ai.command("select 0 10");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return IsSetCursorAI(ai.bundle); }, kWait));
+    ai.tell("select none");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsSetCursorAI(ai.bundle()); }, kWait));
+    ai.tell("select 0 10");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IsSetCursorAI(ai.bundle()); }, kWait));
 
     // A selection: the text takes its place.
     const QString text = QStringLiteral("He said \"hi\" \\ \\\" ZZZ\rline 2 \u65E5\u672C\u00E9 \U0001F600");
-    SetTextToAI(ai.bundle, text);
-    QList<QJsonObject> runs = readLog(ai.log, "op", "doJavaScript");
+    SetTextToAI(ai.bundle(), text);
+    QList<QJsonObject> runs = ai.log("op", "doJavaScript");
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].value("arguments").toArray(), QJsonArray { text });
     QString inserted = text;
@@ -162,21 +135,21 @@ TEST_F(IllustratorLinkE2E, SelectionTestAndInsertionOnBothBranches)
 
     // An empty selection past the first characters takes the first branch. Commands are taken in
     // order: once the selection is gone, the next select has been made.
-    ai.command("select none");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !IsSetCursorAI(ai.bundle); }, kWait));
-    ai.command("select 5 0");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return IsSetCursorAI(ai.bundle); }, kWait));
+    ai.tell("select none");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !IsSetCursorAI(ai.bundle()); }, kWait));
+    ai.tell("select 5 0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsSetCursorAI(ai.bundle()); }, kWait));
     const QString before = documentText(ai);
     const QString quoted = "+\"x\\\"+";
-    SetTextToAI(ai.bundle, quoted);
-    ASSERT_EQ(readLog(ai.log, "op", "doJavaScript").size(), 2);
+    SetTextToAI(ai.bundle(), quoted);
+    ASSERT_EQ(ai.log("op", "doJavaScript").size(), 2);
     EXPECT_EQ(documentText(ai), before.left(5) + quoted + before.mid(5));
     EXPECT_EQ(caret(ai), 5 + quoted.size());
 }
 
 TEST_F(IllustratorLinkE2E, AppleScriptRunsThroughTheRunnerAndJxaThroughOsascript)
 {
-    StandinCopy& ai = start("Adobe Illustrator 2025", "com.adobe.illustrator");
+    StandinIllustrator& ai = start("Adobe Illustrator 2025", "com.adobe.illustrator");
     Q_UNUSED(ai);
     const QString as = writeScript("Scripts/a \"b\".scpt", "FasdUAS 1.101.10");
     const QString jxa = writeScript("Scripts/$(touch x); j's.scpt", "JsOsaDAS1.001.00");

@@ -1,32 +1,13 @@
 // The real illustrator-standin on the stand-in desktop, driven as Kelbo drives it.
-#include "platform/linux/LinuxScriptHost.h"
-#include "platform/linux/LinuxWorkspace.h"
-#include "platform/linux/StandinDesktop.h"
+#include "support/StandinIllustratorFixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kWait = 30000; // a loaded machine starts a Qt program slowly
-
-QString esc(QString v)
-{
-    return v.replace("\\", "\\\\").replace("\"", "\\\"");
-}
-
-QString tell(const QString& app, const QString& body)
-{
-    return "tell application \"" + esc(app) + "\"\n\ttry\n\t\t" + body + "\n\tend try\nend tell";
-}
+using kelbotest::kWait;
+using kelbotest::quoted;
+using kelbotest::tell;
 
 const QString kSelectionTest
     = "if (exists document 1) then\n\t\t\tif (not (exists selection)) or class of selection is not text "
@@ -44,60 +25,17 @@ const QString kInsertJs
       "textObj.characterOffset+s.length-1;\n\t\t\t}\n\t\t\ttextObj.select()\n\t\t};\n\t\t\n\t\tmain("
       "arguments);\n\n\t\t";
 
-class IllustratorStandinTest : public ::testing::Test
+class IllustratorStandinTest : public kelbotest::StandinIllustratorFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        bundle = dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
-        QDir().mkpath(bundle + "/Contents");
-        log = dir.filePath("illustrator.log");
-        QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KELBO_STANDIN_WORKSPACE", desktop->serverName());
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin", { "--bundle", bundle, "--log", log });
-        ASSERT_TRUE(process.waitForStarted(kWait));
-        QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, kWait);
-    }
     void TearDown() override
     {
         QSignalSpy terminated(&workspace, &Workspace::applicationTerminated);
-        command("quit");
-        if (!process.waitForFinished(kWait))
-            process.kill();
+        StandinIllustratorFixture::TearDown();
         QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, kWait);
     }
 
-    void command(const QString& line)
-    {
-        process.write((line + "\n").toUtf8());
-        process.waitForBytesWritten(kWait);
-    }
-    QList<QJsonObject> logEntries(const QString& key, const QString& value) const
-    {
-        QList<QJsonObject> out;
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : f.readAll().split('\n')) {
-                const QJsonObject o = QJsonDocument::fromJson(line).object();
-                if (o.value(key).toString() == value)
-                    out << o;
-            }
-        return out;
-    }
     bool hasTextSelection() { return host.compile(tell(bundle, kSelectionTest))->execute().booleanValue(); }
-
-    QTemporaryDir dir;
-    QString bundle;
-    QString log;
-    std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
-    LinuxWorkspace workspace { desktop };
-    LinuxScriptHost host { desktop };
-    QProcess process;
 };
 
 } // namespace
@@ -111,11 +49,11 @@ TEST_F(IllustratorStandinTest, JoinsAsIllustratorAndFollowsActivation)
     // Three levels above the executable is the bundle.
     EXPECT_EQ(QDir::cleanPath(apps.at(1).executablePath + "/../../.."), bundle);
 
-    command("deactivate");
+    standin.tell("deactivate");
     QTRY_VERIFY_WITH_TIMEOUT(workspace.frontApplication().isNull(), kWait);
-    command("activate");
+    standin.tell("activate");
     QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundlePath, bundle, kWait);
-    command("deactivate");
+    standin.tell("deactivate");
     QTRY_VERIFY_WITH_TIMEOUT(workspace.frontApplication().isNull(), kWait);
 
     // The activation script brings it back.
@@ -123,7 +61,7 @@ TEST_F(IllustratorStandinTest, JoinsAsIllustratorAndFollowsActivation)
     ASSERT_TRUE(activate);
     EXPECT_TRUE(activate->execute().ok);
     QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundlePath, bundle, kWait);
-    EXPECT_EQ(logEntries("op", "activate").size(), 1);
+    EXPECT_EQ(standin.log("op", "activate").size(), 1);
 }
 
 TEST_F(IllustratorStandinTest, RunsAScriptFileWhosePathHoldsQuotes)
@@ -135,23 +73,23 @@ TEST_F(IllustratorStandinTest, RunsAScriptFileWhosePathHoldsQuotes)
     f.write("#target illustrator\nalert(\"hi from \" + app.selection.length);\n");
     f.close();
 
-    auto run = host.compile(tell(bundle, "do javascript file \"" + esc(script) + "\""));
+    auto run = host.compile(tell(bundle, "do javascript file " + quoted(script)));
     ASSERT_TRUE(run);
     EXPECT_TRUE(run->execute().ok);
-    const QList<QJsonObject> runs = logEntries("op", "doJavaScriptFile");
+    const QList<QJsonObject> runs = standin.log("op", "doJavaScriptFile");
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.at(0).value("path").toString(), script);
     // The reply came after the run: its alert is logged already.
-    const QList<QJsonObject> alerts = logEntries("event", "alert");
+    const QList<QJsonObject> alerts = standin.log("event", "alert");
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts.at(0).value("text").toString().startsWith("hi from "));
 }
 
 TEST_F(IllustratorStandinTest, SelectionTestAndInsertion)
 {
-    command("select none");
+    standin.tell("select none");
     QTRY_VERIFY_WITH_TIMEOUT(!hasTextSelection(), kWait);
-    command("select 0 10"); // "Untitled-1"
+    standin.tell("select 0 10"); // "Untitled-1"
     QTRY_VERIFY_WITH_TIMEOUT(hasTextSelection(), kWait);
 
     auto insert = host.compile(
@@ -161,11 +99,11 @@ TEST_F(IllustratorStandinTest, SelectionTestAndInsertion)
     const QString text = "He said \"hi\" \\ ü";
     ASSERT_TRUE(insert->setProperty("myText", text));
     EXPECT_TRUE(insert->execute().ok);
-    const QList<QJsonObject> docs = logEntries("event", "document");
+    const QList<QJsonObject> docs = standin.log("event", "document");
     ASSERT_EQ(docs.size(), 1);
     EXPECT_TRUE(docs.at(0).value("text").toString().startsWith(text + "\n"))
         << docs.at(0).value("text").toString().toStdString();
-    const QList<QJsonObject> runs = logEntries("op", "doJavaScript");
+    const QList<QJsonObject> runs = standin.log("op", "doJavaScript");
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.at(0).value("arguments").toArray(), QJsonArray { text });
 }

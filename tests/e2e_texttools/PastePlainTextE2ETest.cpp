@@ -9,19 +9,15 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 #include "support/FakePlatform.h"
+#include "support/StandinIllustrator.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/TextSearchWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -58,43 +54,27 @@ protected:
         forIllustrator::IsScriptRunning = false;
 
         bundle = dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
-        QDir().mkpath(bundle + "/Contents");
-        log = dir.filePath("illustrator.log");
-        QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KELBO_STANDIN_WORKSPACE", desktop->serverName());
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin", { "--bundle", bundle, "--log", log });
-        ASSERT_TRUE(process.waitForStarted(kWait));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return launched.count() == 1; }, kWait));
+        ASSERT_TRUE(standin.startJoined(desktop->serverName(), Platform::workspace(), bundle,
+                                        dir.filePath("illustrator.log")));
         App::instance().curentAppNativePath = bundle;
     }
     void TearDown() override
     {
         if (TextSearchWindow* window = openWindow())
             window->close();
-        command("quit");
-        if (!process.waitForFinished(kWait))
-            process.kill();
+        standin.stop();
         App::instance().curentAppNativePath.clear();
         QGuiApplication::clipboard()->clear();
         Platform::reset();
     }
 
-    void command(const QString& line)
-    {
-        process.write((line + "\n").toUtf8());
-        process.waitForBytesWritten(kWait);
-    }
     // Puts the document's selection at START LENGTH (in UTF-16 units) and waits until it is there:
     // commands are taken in order, so once "select none" has shown, the next select has been made.
     void select(int start, int length)
     {
-        command("select none");
+        standin.tell("select none");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !forIllustrator::IsSetCursorAI(bundle); }, kWait));
-        command(QStringLiteral("select %1 %2").arg(start).arg(length));
+        standin.tell(QStringLiteral("select %1 %2").arg(start).arg(length));
         ASSERT_TRUE(QTest::qWaitFor([&] { return forIllustrator::IsSetCursorAI(bundle); }, kWait));
     }
 
@@ -116,23 +96,11 @@ protected:
         return nullptr;
     }
 
-    QList<QJsonObject> logEntries(const QString& key, const QString& value) const
-    {
-        QList<QJsonObject> out;
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : f.readAll().split('\n')) {
-                const QJsonObject o = QJsonDocument::fromJson(line).object();
-                if (o.value(key).toString() == value)
-                    out << o;
-            }
-        return out;
-    }
     // The texts handed to the insertion script, in order.
     QStringList insertions() const
     {
         QStringList texts;
-        for (const QJsonObject& run : logEntries("op", "doJavaScript"))
+        for (const QJsonObject& run : standin.log("op", "doJavaScript"))
             texts << run.value("arguments").toArray().at(0).toString();
         return texts;
     }
@@ -140,7 +108,7 @@ protected:
     // selection start and end.
     std::tuple<QString, int, int> document() const
     {
-        const QList<QJsonObject> docs = logEntries("event", "document");
+        const QList<QJsonObject> docs = standin.log("event", "document");
         if (docs.isEmpty())
             return { QString(), -1, -1 };
         const QJsonObject& d = docs.last();
@@ -150,9 +118,8 @@ protected:
 
     QTemporaryDir dir;
     QString bundle;
-    QString log;
     std::shared_ptr<StandinDesktop> desktop = std::make_shared<StandinDesktop>();
-    QProcess process;
+    kelbotest::StandinIllustrator standin;
 };
 
 } // namespace
@@ -217,10 +184,10 @@ TEST_F(PastePlainTextE2E, UncomposableMarkWarnsAndEachAnswerDoesItsPart)
     select(0, 10);
 
     // Cancel: nothing inserted, the served Illustrator is brought back to the front.
-    command("deactivate");
+    standin.tell("deactivate");
     ASSERT_TRUE(QTest::qWaitFor([] { return Platform::workspace().frontApplication().isNull(); }, kWait));
     EXPECT_EQ(paste(kana, "Cancel"), 1);
-    EXPECT_EQ(logEntries("op", "activate").size(), 1);
+    EXPECT_EQ(standin.log("op", "activate").size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Platform::workspace().frontApplication().bundlePath == bundle; },
                                 kWait));
     EXPECT_TRUE(insertions().isEmpty());
@@ -234,7 +201,7 @@ TEST_F(PastePlainTextE2E, UncomposableMarkWarnsAndEachAnswerDoesItsPart)
     EXPECT_TRUE(insertions().isEmpty());
     // Closing the window brings the served Illustrator to the front again.
     window->close();
-    EXPECT_EQ(logEntries("op", "activate").size(), 2);
+    EXPECT_EQ(standin.log("op", "activate").size(), 2);
 
     // Paste: the text goes in with its mark.
     EXPECT_EQ(paste(kana, "Paste"), 1);
@@ -244,8 +211,8 @@ TEST_F(PastePlainTextE2E, UncomposableMarkWarnsAndEachAnswerDoesItsPart)
 
 TEST_F(PastePlainTextE2E, NothingHappensWithoutATextSelection)
 {
-    command("select none");
+    standin.tell("select none");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !forIllustrator::IsSetCursorAI(bundle); }, kWait));
     EXPECT_EQ(paste(u(U"\u3042\u3099")), 0);
-    EXPECT_TRUE(logEntries("op", "doJavaScript").isEmpty());
+    EXPECT_TRUE(standin.log("op", "doJavaScript").isEmpty());
 }
