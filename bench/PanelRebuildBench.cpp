@@ -70,17 +70,24 @@ void BM_BareListingAndSort(benchmark::State& state)
 }
 BENCHMARK(BM_BareListingAndSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_PanelRebuildAllExpanded(benchmark::State& state)
+// A hierarchical list with pictures and shortcuts, every folder of the tree remembered as open.
+const Tree& allExpanded(int scriptCount)
 {
     Preferences::pIsHierarchical = true;
     Preferences::pDisplayMode = 1;
     Preferences::pShowIcon = true;
     Preferences::pShowHotkey = true;
     Preferences::pArrExpandIArias.clear();
-    const Tree& t = tree(int(state.range(0)));
+    const Tree& t = tree(scriptCount);
     for (int f = 0; f < t.folders; ++f)
         Preferences::pArrExpandIArias
             << AliasConvert::toAliasString(FolderItem(t.scripts + QString("/Folder %1").arg(f)));
+    return t;
+}
+
+void BM_PanelRebuildAllExpanded(benchmark::State& state)
+{
+    const Tree& t = allExpanded(int(state.range(0)));
     PanelScriptList list;
     for (auto _ : state) {
         list.setScriptAI(FolderItem(t.app));
@@ -90,17 +97,10 @@ void BM_PanelRebuildAllExpanded(benchmark::State& state)
 }
 BENCHMARK(BM_PanelRebuildAllExpanded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same in a shown panel window: its list view follows the rebuild and paints the result.
 void BM_PanelRebuildShown(benchmark::State& state)
 {
-    Preferences::pIsHierarchical = true;
-    Preferences::pDisplayMode = 1;
-    Preferences::pShowIcon = true;
-    Preferences::pShowHotkey = true;
-    Preferences::pArrExpandIArias.clear();
-    const Tree& t = tree(int(state.range(0)));
-    for (int f = 0; f < t.folders; ++f)
-        Preferences::pArrExpandIArias
-            << AliasConvert::toAliasString(FolderItem(t.scripts + QString("/Folder %1").arg(f)));
+    const Tree& t = allExpanded(int(state.range(0)));
     PanelWindow* w = PanelWindow::instance();
     w->show();
     QApplication::processEvents();
