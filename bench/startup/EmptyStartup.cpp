@@ -1,4 +1,6 @@
 // The floor: an empty Qt Widgets program with one hidden window, up to its first idle event loop.
+#include "IdleMark.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -7,6 +9,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QWidget window;
-    QTimer::singleShot(0, &app, [&app] { QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); });
+    QTimer::singleShot(0, &app, [&app] {
+        QTimer::singleShot(0, &app, [] {
+            markIdle();
+            QCoreApplication::exit(0);
+        });
+    });
     return app.exec();
 }

@@ -1,4 +1,5 @@
 // Kelbo's start-up exactly as main runs it, ending at the first idle moment of the event loop.
+#include "IdleMark.h"
 #include "app/App.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -14,7 +15,10 @@ int main(int argc, char** argv)
         app._LateStartup();
         app.Event_Open();
         // Runs once everything the start-up queued has been handled.
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, &app, [] {
+            markIdle();
+            QCoreApplication::exit(0);
+        });
     });
     const int rc = app.exec();
     Platform::reset();

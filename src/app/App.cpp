@@ -135,7 +135,8 @@ void App::openAfterSettings()
     PDF2Picture::makeIconPicture();
     {
         // Built only for what its opening does: the default "Shortcut.setting" and the hotkey table.
-        QPointer<ShortcutWindow> shortcuts = new ShortcutWindow;
+        QPointer<ShortcutWindow> shortcuts
+            = new ShortcutWindow(nullptr, ShortcutWindow::Placement::OffScreen);
         if (shortcuts)
             shortcuts->close();
     }

@@ -11,7 +11,9 @@ BackdropCanvas::BackdropCanvas(QWidget* parent)
 
 void BackdropCanvas::setBackdrop(const QIcon& picture)
 {
-    if (picture.cacheKey() == m_backdrop.cacheKey() && picture.isNull() == m_backdrop.isNull())
+    // The key alone tells pictures apart (no picture has key 0, every picture a key of its own); isNull()
+    // would parse a picture's data long before it is shown.
+    if (picture.cacheKey() == m_backdrop.cacheKey())
         return;
     m_backdrop = picture;
     update();

@@ -1,36 +1,46 @@
 #include "look/PdfPicture.h"
 
-#include <QBuffer>
+#include "look/PdfRenderer.h"
+#include "look/PdfRendererModule.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPixmap>
-#include <memory>
+
+namespace PdfPicture {
+
+// One document; the engines of all copies of a picture share it.
+class Document
+{
+public:
+    explicit Document(const QByteArray& pdf);
+    ~Document();
+
+    // Parses the data on the first call; true when it is a readable PDF.
+    bool ready();
+    bool provedUnreadable() const { return m_state == State::Unreadable; }
+    QSize points() { return ready() ? m_points : QSize(); }
+    QPixmap render(const QSize& pixels);
+    void release();
+
+private:
+    enum class State { Unparsed, Ready, Unreadable };
+
+    State m_state = State::Unparsed;
+    QByteArray m_bytes;
+    QSize m_points;
+    std::unique_ptr<PdfRenderer::Page> m_page;
+    QHash<quint64, QPixmap> m_rendered;
+};
 
 namespace {
 
 const QString kEngineKey = QStringLiteral("KelboPdfPicture");
 
-// One loaded document; the engines of all copies of a picture share it.
-struct Document {
-    Document();
-    ~Document();
-
-    bool load(const QByteArray& pdf);
-    QPixmap render(const QSize& pixels);
-    void release();
-
-    QByteArray bytes;
-    QSize points;
-    std::unique_ptr<QBuffer> buffer;
-    std::unique_ptr<QPdfDocument> pdf;
-    QHash<quint64, QPixmap> rendered;
-};
-
-// Pictures live in module state for the whole run, but the PDF library and the pixmaps must be let go
+// Pictures live in module state for the whole run, but the renderer's pages and the pixmaps must be let go
 // while the application object still exists; its destruction releases every document.
 QList<Document*>& liveDocuments()
 {
@@ -45,7 +55,10 @@ void releaseAllDocuments()
         doc->release();
 }
 
-Document::Document()
+} // namespace
+
+Document::Document(const QByteArray& pdf)
+    : m_bytes(pdf)
 {
     static const bool registered = [] {
         qAddPostRoutine(releaseAllDocuments);
@@ -60,39 +73,44 @@ Document::~Document()
     liveDocuments().removeOne(this);
 }
 
-bool Document::load(const QByteArray& data)
+bool Document::ready()
 {
-    bytes = data;
-    buffer = std::make_unique<QBuffer>(&bytes);
-    if (!buffer->open(QIODevice::ReadOnly))
-        return false;
-    pdf = std::make_unique<QPdfDocument>();
-    pdf->load(buffer.get());
-    if (pdf->status() != QPdfDocument::Status::Ready || pdf->pageCount() < 1)
-        return false;
-    points = pdf->pagePointSize(0).toSize();
-    return !points.isEmpty();
+    if (m_state == State::Unparsed) {
+        PdfRenderer* renderer = PdfRendererModule::renderer();
+        m_page = renderer ? renderer->open(m_bytes) : nullptr;
+        m_points = m_page ? m_page->pointSize().toSize() : QSize();
+        m_state = m_points.isEmpty() ? State::Unreadable : State::Ready;
+        if (m_state == State::Unreadable)
+            m_page.reset();
+        m_bytes.clear();
+    }
+    return m_state == State::Ready;
 }
 
 QPixmap Document::render(const QSize& pixels)
 {
     const quint64 key = (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height());
-    auto it = rendered.constFind(key);
-    if (it != rendered.constEnd())
+    auto it = m_rendered.constFind(key);
+    if (it != m_rendered.constEnd())
         return *it;
-    if (!pdf)
+    if (!ready() || !m_page)
         return QPixmap();
-    QPixmap pm = QPixmap::fromImage(pdf->render(0, pixels));
-    rendered.insert(key, pm);
+    QPixmap pm = QPixmap::fromImage(m_page->render(pixels));
+    m_rendered.insert(key, pm);
     return pm;
 }
 
 void Document::release()
 {
-    rendered.clear();
-    pdf.reset();
-    buffer.reset();
+    // Not parsed by now, it never will be: the application is going.
+    if (m_state == State::Unparsed)
+        m_state = State::Unreadable;
+    m_rendered.clear();
+    m_page.reset();
+    m_bytes.clear();
 }
+
+namespace {
 
 class PdfIconEngine : public QIconEngine
 {
@@ -104,18 +122,22 @@ public:
 
     QIconEngine* clone() const override { return new PdfIconEngine(m_doc); }
     QString key() const override { return kEngineKey; }
-    bool isNull() override { return false; }
+    bool isNull() override { return !m_doc->ready(); }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return { m_doc->points }; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        const QSize points = m_doc->points();
+        return points.isEmpty() ? QList<QSize>() : QList<QSize> { points };
+    }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        return m_doc->points.scaled(size, Qt::KeepAspectRatio);
+        return m_doc->points().scaled(size, Qt::KeepAspectRatio);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        const QSize pixels = m_doc->points.scaled(size, Qt::KeepAspectRatio);
+        const QSize pixels = m_doc->points().scaled(size, Qt::KeepAspectRatio);
         if (pixels.isEmpty())
             return QPixmap();
         return m_doc->render(pixels);
@@ -124,7 +146,7 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QSize logical = m_doc->points.scaled(rect.size(), Qt::KeepAspectRatio);
+        const QSize logical = m_doc->points().scaled(rect.size(), Qt::KeepAspectRatio);
         if (logical.isEmpty())
             return;
         QPixmap pm = m_doc->render((QSizeF(logical) * dpr).toSize());
@@ -138,26 +160,24 @@ private:
     std::shared_ptr<Document> m_doc;
 };
 
-} // namespace
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
-namespace PdfPicture {
+} // namespace
 
 QIcon fromData(const QByteArray& pdf)
 {
     if (pdf.isEmpty())
         return QIcon();
-    auto doc = std::make_shared<Document>();
-    if (!doc->load(pdf))
-        return QIcon();
-    return QIcon(new PdfIconEngine(std::move(doc)));
+    return QIcon(new PdfIconEngine(std::make_shared<Document>(pdf)));
 }
 
 QIcon open(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QIcon();
-    return fromData(file.readAll());
+    return fromData(readFile(path));
 }
 
 QSize pointSize(const QIcon& picture)
@@ -173,6 +193,23 @@ void draw(QPainter& painter, const QPoint& topLeft, const QIcon& picture)
     const QSize size = pointSize(picture);
     if (!size.isEmpty())
         picture.paint(&painter, QRect(topLeft, size));
+}
+
+bool Kept::provedUnreadable() const
+{
+    return !m_document || m_document->provedUnreadable();
+}
+
+Kept keep(const QString& path)
+{
+    Kept kept;
+    const QByteArray pdf = readFile(path);
+    if (pdf.isEmpty())
+        return kept;
+    auto doc = std::make_shared<Document>(pdf);
+    kept.m_picture = QIcon(new PdfIconEngine(doc));
+    kept.m_document = std::move(doc);
+    return kept;
 }
 
 } // namespace PdfPicture

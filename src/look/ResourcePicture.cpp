@@ -1,6 +1,5 @@
 #include "look/ResourcePicture.h"
 
-#include "look/PdfPicture.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
 
@@ -13,10 +12,11 @@ ResourcePicture::ResourcePicture(QString fileName)
 
 QIcon ResourcePicture::picture()
 {
-    if (!m_cache.isNull())
-        return m_cache;
+    // Asked without parsing the data: pictures made at start-up are parsed only when first shown.
+    if (!m_cache.provedUnreadable())
+        return m_cache.picture();
     const QString folder = Platform::desktop().resourcesFolder();
     if (!folder.isEmpty())
-        m_cache = PdfPicture::open(QDir(folder).filePath(m_fileName));
-    return m_cache;
+        m_cache = PdfPicture::keep(QDir(folder).filePath(m_fileName));
+    return m_cache.picture();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "look/PdfPicture.h"
+
 #include <QIcon>
 #include <QString>
 
-// A PDF picture file of the Resources folder, opened on first use and kept once it opened; while it
-// fails to open (missing, unreadable), every call tries again.
+// A PDF picture file of the Resources folder, read on first use and kept once it opened; while it fails to
+// open (missing, unreadable, or its data found not to be a PDF when the picture was used), every call tries
+// again.
 class ResourcePicture
 {
 public:
@@ -15,5 +18,5 @@ public:
 
 private:
     QString m_fileName;
-    QIcon m_cache;
+    PdfPicture::Kept m_cache;
 };

@@ -17,9 +17,11 @@
 
 QPointer<ShortcutWindow> ShortcutWindow::s_current;
 
-ShortcutWindow::ShortcutWindow(QWidget* parent)
+ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
     : QDialog(parent)
 {
+    if (placement == Placement::OffScreen)
+        setAttribute(Qt::WA_DontShowOnScreen);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Localized::kShortcut());
     // A movable modal window without close, minimise, zoom or full-screen buttons.

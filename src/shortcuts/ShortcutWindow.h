@@ -18,7 +18,10 @@ public:
 
     // Builds the window and opens it: the container loads "Shortcut.setting" (writing the default one
     // when there is none) and rebuilds the hotkey table. The window is shown and deletes itself on close.
-    explicit ShortcutWindow(QWidget* parent = nullptr);
+    // Off screen: built only for what opening it does (at start-up). Shown and closed at once, it would still
+    // flash up and take the focus from the front application on an X11 desktop.
+    enum class Placement { OnScreen, OffScreen };
+    explicit ShortcutWindow(QWidget* parent = nullptr, Placement placement = Placement::OnScreen);
     ~ShortcutWindow() override;
 
     // The open shortcut window, or a newly built one; a closed window is never returned again.

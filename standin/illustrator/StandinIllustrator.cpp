@@ -90,10 +90,9 @@ StandinIllustrator::StandinIllustrator(const QString& bundlePath, const QString&
         logLine("left the workspace");
         m_retry.start();
     });
-    connect(&m_socket, &QLocalSocket::errorOccurred, this, [this] {
-        if (m_socket.state() == QLocalSocket::UnconnectedState)
-            m_retry.start();
-    });
+    // Not only from the unconnected state: a missing server is reported while the socket still says it is
+    // connecting.
+    connect(&m_socket, &QLocalSocket::errorOccurred, this, [this] { m_retry.start(); });
     // Kelbo may start after us, or restart: keep knocking.
     m_retry.setInterval(300);
     m_retry.setSingleShot(true);
@@ -110,8 +109,10 @@ void StandinIllustrator::start()
 
 void StandinIllustrator::connectToDesktop()
 {
-    if (m_socket.state() == QLocalSocket::UnconnectedState)
-        m_socket.connectToServer(StandinProtocol::socketName());
+    if (m_socket.state() == QLocalSocket::ConnectedState)
+        return;
+    m_socket.abort();
+    m_socket.connectToServer(StandinProtocol::socketName());
 }
 
 void StandinIllustrator::send(const QJsonObject& message)

@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <optional>
 
 using namespace apptest;
 
@@ -64,7 +66,21 @@ TEST_F(StartupTest, NoSettingsStoreShowsTheFatalAlertAndQuitsBeforeAnythingElse)
 
 TEST_F(StartupTest, OpenLoadsTheSettingsAndAsksForTrustLast)
 {
+    // Windows the start-up puts on screen: a window shown and closed at once still takes the focus.
+    struct ShownWindows : QObject {
+        QStringList titles;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->isWindowType())
+                titles << static_cast<QWindow*>(o)->title();
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
     App::instance().Event_Open();
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(shown.titles.isEmpty())
+        << "nothing is put on screen while no Illustrator runs: " << shown.titles.join(", ").toStdString();
     ASSERT_TRUE(Preferences::Prefs);
     EXPECT_EQ(desktop().trustAsked, 1);
     EXPECT_TRUE(App::instance().m) << "the Dock menu delegate exists";
@@ -91,6 +107,34 @@ TEST_F(StartupTest, OpenBringsARunningIllustratorToTheFrontOnce)
     workspace.launch("com.adobe.illustrator", "/Applications/Adobe Illustrator 2025.app");
     App::instance().Event_Open();
     EXPECT_EQ(workspace.activationEvents, QStringList { "com.adobe.illustrator" });
+}
+
+namespace {
+
+// Whether this process has the PDF renderer (the module or Qt PDF) loaded; nullopt where that can't be told.
+std::optional<bool> pdfRendererLoaded()
+{
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray all = maps.readAll();
+    return all.contains("KelboPdf") || all.contains("libQt6Pdf");
+}
+
+} // namespace
+
+TEST_F(StartupTest, OpenWithoutIllustratorLeavesThePdfRendererUnloaded)
+{
+    // Kelbo usually starts before Illustrator; loading Qt PDF then would cost every start for nothing.
+    const std::optional<bool> before = pdfRendererLoaded();
+    if (!before)
+        GTEST_SKIP() << "the process's mappings can't be read here";
+    if (*before)
+        GTEST_SKIP() << "an earlier test in this process drew a picture";
+    App::instance().Event_Open();
+    ASSERT_FALSE(PanelWindow::existing() && PanelWindow::existing()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*pdfRendererLoaded());
 }
 
 TEST_F(StartupTest, CloseSavesTheSettings)

@@ -1,6 +1,8 @@
 // The real Kelbo and a stand-in Illustrator as separate programs on a real X server with a window manager:
 // focus moved by the window manager, keys typed into the X server, the X clipboard read by Kelbo.
 #include "platform/linux/LinuxAliasRecords.h"
+#include "support/StandinIllustrator.h"
+#include "support/StandinLog.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -15,14 +17,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "support/StandinLog.h"
-
 namespace {
 
 constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
 
 const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
-const QString kDemo = QStringLiteral(KELBO_SOURCE_DIR "/standin/demo");
 
 // Runs a helper to its end; its standard output, or none when it failed.
 std::optional<QString> run(const QString& program, const QStringList& args)
@@ -38,19 +37,6 @@ QStringList xdotoolSearch(const QStringList& args)
 {
     const std::optional<QString> out = run("xdotool", QStringList { "search" } + args);
     return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString target = to + "/" + QDir(from).relativeFilePath(info.filePath());
-        if (info.isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(info.filePath(), target);
-    }
 }
 
 using kelbotest::readLog;
@@ -83,36 +69,33 @@ protected:
         ASSERT_TRUE(home.isValid() && work.isValid());
 
         // A window manager moves the focus as a desktop does; it says so on the root window once it runs.
+        // An earlier test's manager leaves its mark there: clear it, so the mark seen is this one's.
+        ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
         wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         wm.start("openbox", { "--sm-disable" });
         ASSERT_TRUE(wm.waitForStarted(kWait));
         ASSERT_TRUE(QTest::qWaitFor(
-            [] {
+            [this] {
                 const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
-                return out && out->contains("window id");
+                return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
             },
             kWait));
+        ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
 
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("KELBO_STANDIN_WORKSPACE", "kelbo-x11-" + QFileInfo(home.path()).fileName());
-        env.insert("PATH", QStringLiteral(KELBO_STANDIN_BIN_DIR) + ":" + env.value("PATH"));
+        env = kelbotest::sessionEnvironment(home.path(), "xcb");
         kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
 
-        copyTree(kDemo, work.path());
-        base = work.filePath("Adobe Illustrator 2025");
-        bundle = base + "/Adobe Illustrator 2025.app";
-        scripts = base + "/Presets.localized/en_US/Scripts";
+        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(work.path());
+        base = demo.folder;
+        bundle = demo.bundle;
+        scripts = demo.scripts;
         aiLog = work.filePath("illustrator.log");
     }
     void TearDown() override
     {
         stop(kelbo);
-        stop(ai, "quit\n");
-        stop(other, "quit\n");
+        ai.stop();
+        other.stop();
         stop(wm);
     }
 
@@ -126,20 +109,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kelboFolder).isDir(); }, kWait));
     }
     // A stand-in application and its top-level window.
-    QString startStandin(QProcess& p, const QString& bundlePath, const QString& bundleId, const QString& log)
+    QString startStandin(kelbotest::StandinIllustrator& p, const QString& bundlePath, const QString& bundleId,
+                         const QString& log)
     {
-        QDir().mkpath(bundlePath + "/Contents");
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(KELBO_STANDIN_BIN_DIR "/illustrator-standin",
-                { "--bundle", bundlePath, "--bundle-id", bundleId, "--log", log });
-        EXPECT_TRUE(p.waitForStarted(kWait));
+        EXPECT_TRUE(p.start(env, bundlePath, log, bundleId));
         const QString title = QFileInfo(bundlePath).completeBaseName() + " (stand-in)";
         QString window;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const QStringList found = xdotoolSearch({ "--onlyvisible", "--pid",
-                                                          QString::number(p.processId()), "--name", title });
+                const QStringList found = xdotoolSearch(
+                    { "--onlyvisible", "--pid", QString::number(p.process().processId()), "--name", title });
                 window = found.value(0);
                 return !window.isEmpty();
             },
@@ -157,13 +136,16 @@ protected:
     // Kelbo's panel, as the X server shows it: a visible window of Kelbo's named "Script".
     QString visiblePanel() const
     {
-        return xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", "^Script$" })
+        return xdotoolSearch(
+                   { "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", "^Script$" })
             .value(0);
     }
     bool panelShown() const { return !visiblePanel().isEmpty(); }
     // What the X server shows of Kelbo, for a failure's message.
     std::string kelboWindows() const
     {
+        if (kelbo.state() != QProcess::Running)
+            return "none: Kelbo has ended (exit code " + std::to_string(kelbo.exitCode()) + ")";
         QStringList out;
         for (const QString& w : xdotoolSearch({ "--pid", QString::number(kelbo.processId()) }))
             out << w + " " + run("xdotool", { "getwindowname", w }).value_or("?").trimmed();
@@ -191,31 +173,27 @@ protected:
     QTemporaryDir work;
     QProcessEnvironment env;
     QString kelboFolder, base, bundle, scripts, aiLog;
-    QProcess wm, kelbo, ai, other;
+    QProcess wm, kelbo;
+    kelbotest::StandinIllustrator ai, other;
 };
 
 } // namespace
 
 TEST_F(KelboX11, PanelFollowsTheFocusAndTheDefaultHotkeysActOnce)
 {
-    // Under load the panel sometimes fails to come back on a later switch to the stand-in; until that is
-    // understood the test runs only when asked for, so it can't make an unrelated run fail.
-    if (qEnvironmentVariableIsEmpty("KELBO_X11_FOCUS_E2E"))
-        GTEST_SKIP() << "set KELBO_X11_FOCUS_E2E=1 to run";
     startKelbo();
     const QString aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);
     ASSERT_FALSE(aiWindow.isEmpty());
     // The document's first word selected, long before the paste asks for it.
-    ai.write("select 0 10\n"); // "Untitled-1"
-    ASSERT_TRUE(ai.waitForBytesWritten(kWait));
+    ASSERT_TRUE(ai.tell("select 0 10")); // "Untitled-1"
 
     // The panel comes with Illustrator's focus and goes with it. The window manager focuses a new window,
     // so starting another application is the first switch away.
     activate(aiWindow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelShown(); }, kWait))
         << "panel shown for Illustrator; Kelbo's windows: " << kelboWindows();
-    const QString notesWindow =
-        startStandin(other, work.filePath("Notes/Notes.app"), "com.example.notes", work.filePath("notes.log"));
+    const QString notesWindow = startStandin(other, work.filePath("Notes/Notes.app"), "com.example.notes",
+                                             work.filePath("notes.log"));
     ASSERT_FALSE(notesWindow.isEmpty());
     activate(notesWindow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panelShown(); }, kWait)) << "panel hidden for another app";
@@ -231,7 +209,8 @@ TEST_F(KelboX11, PanelFollowsTheFocusAndTheDefaultHotkeysActOnce)
     EXPECT_TRUE(run("xdotool", { "mousemove", "--window", panel, "20", "40", "click", "1" }));
     EXPECT_TRUE(panelStaysShown(1500)) << "the panel stays after a click on it";
 
-    // Show/Hide Script Panel: one press hides, the next shows (a press acting twice would leave it as it was).
+    // Show/Hide Script Panel: one press hides, the next shows (a press acting twice would leave it as it
+    // was).
     activate(aiWindow);
     key("super+alt+F11");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panelShown(); }, kWait)) << "hidden by the hotkey";
@@ -246,10 +225,46 @@ TEST_F(KelboX11, PanelFollowsTheFocusAndTheDefaultHotkeysActOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !readLog(aiLog, "event", "document").isEmpty(); }, kWait))
         << "the paste reached the stand-in; its requests: " << ops().toStdString();
     const QList<QJsonObject> documents = readLog(aiLog, "event", "document");
-    EXPECT_TRUE(documents.last().value("text").toString().startsWith(text + "\n")) <<
-        documents.last().value("text").toString().toStdString();
+    EXPECT_TRUE(documents.last().value("text").toString().startsWith(text + "\n"))
+        << documents.last().value("text").toString().toStdString();
     // A later press proves the earlier one has been handled completely.
     key("super+alt+F11");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panelShown(); }, kWait));
     EXPECT_EQ(readLog(aiLog, "op", "doJavaScript").size(), 1);
+}
+
+// A script's shortcut from the user's shortcut file, typed while Illustrator is in front: the script runs in
+// that Illustrator, once.
+TEST_F(KelboX11, AScriptHotkeyRunsItsScriptInTheFrontIllustratorOnce)
+{
+    const QString script = scripts + "/Hello.jsx";
+    const QByteArray alias = LinuxAliasRecords().create(script);
+    ASSERT_FALSE(alias.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(kelboFolder));
+    QFile shortcuts(QDir(kelboFolder).filePath("Shortcut.setting"));
+    ASSERT_TRUE(shortcuts.open(QIODevice::WriteOnly));
+    shortcuts.write("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" // the two built-ins
+                    + alias.toBase64() + "::" + QString::fromUtf8("\u2325\u2318,map_F5").toUtf8().toBase64()
+                    + "::1::1::2");
+    shortcuts.close();
+
+    // Illustrator runs first here: its window is up, so it has knocked at a desktop that is not there yet.
+    const QString aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);
+    ASSERT_FALSE(aiWindow.isEmpty());
+    startKelbo();
+    activate(aiWindow);
+    // The panel shows once Kelbo has seen Illustrator come to the front, which also turns its shortcuts on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelShown(); }, kWait))
+        << "Kelbo's windows: " << kelboWindows();
+
+    key("super+alt+F5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readLog(aiLog, "op", "doJavaScriptFile").isEmpty(); }, kWait))
+        << "the script reached the stand-in; its requests: " << ops().toStdString();
+    const QList<QJsonObject> runs = readLog(aiLog, "op", "doJavaScriptFile");
+    EXPECT_EQ(runs.first().value("path").toString(), script);
+    // A later press proves the earlier one has been handled completely.
+    key("super+alt+F11");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panelShown(); }, kWait));
+    EXPECT_EQ(readLog(aiLog, "op", "doJavaScriptFile").size(), 1);
+    EXPECT_EQ(readLog(aiLog, "event", "alert").size(), 1);
 }

@@ -1,4 +1,5 @@
 // Reading the Resources folder: the data and picture accessors and their caching rules.
+#include "look/BackdropCanvas.h"
 #include "look/PdfPicture.h"
 #include "look/PictureResources.h"
 #include "look/ResourceData.h"
@@ -102,6 +103,25 @@ TEST(PdfPicture, BadDataGivesNoPicture)
     EXPECT_TRUE(PdfPicture::fromData(QByteArray(4096, 'x')).isNull());
     EXPECT_TRUE(PdfPicture::open("/no/such/file.pdf").isNull());
     EXPECT_TRUE(PdfPicture::pointSize(QIcon()).isEmpty());
+}
+
+TEST_F(ResourceAccess, PictureParsesItsDataOnlyWhenFirstUsed)
+{
+    // Start-up makes many pictures that a run may never show; making or handing them on must not parse.
+    writeFile(path("Broken.pdf"), "%PDF-1.4 truncated");
+    writeFile(path("Good.pdf"), builtFile("Close-Dark.pdf"));
+    const PdfPicture::Kept broken = PdfPicture::keep(path("Broken.pdf"));
+    const PdfPicture::Kept good = PdfPicture::keep(path("Good.pdf"));
+    BackdropCanvas canvas;
+    canvas.setBackdrop(broken.picture());
+    canvas.setBackdrop(good.picture());
+    canvas.setBackdrop(good.picture());
+    EXPECT_FALSE(broken.provedUnreadable()) << "not parsed yet";
+    EXPECT_TRUE(broken.picture().isNull());
+    EXPECT_TRUE(broken.provedUnreadable());
+    EXPECT_EQ(PdfPicture::pointSize(good.picture()), QSize(19, 16));
+    EXPECT_FALSE(good.provedUnreadable());
+    EXPECT_TRUE(PdfPicture::keep(path("Missing.pdf")).provedUnreadable());
 }
 
 TEST(PdfPicture, DrawsSharpAtTheDevicePixelRatio)

@@ -85,6 +85,23 @@ TEST_F(StandinDesktopTest, ApplicationsJoinComeToTheFrontAndEnd)
     EXPECT_EQ(workspace.runningApplications().size(), 1);
 }
 
+// An application that loses the focus and takes it back at once (its own window shown, a quick switch back)
+// stays in front: the late check of the first message must not undo the second.
+TEST_F(StandinDesktopTest, ADeactivationOvertakenByAnActivationLeavesTheApplicationInFront)
+{
+    PlainClient client(illustrator());
+    QSignalSpy activated(&workspace, &Workspace::applicationActivated);
+    client.send({ { "type", "activated" } });
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+
+    client.send({ { "type", "deactivated" } });
+    client.send({ { "type", "activated" } });
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
+    QTest::qWait(StandinDesktop::kDeactivationGraceMs * 3); // nothing may happen: give the grace time to pass
+    EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
+    EXPECT_EQ(activated.count(), 2);
+}
+
 TEST_F(StandinDesktopTest, SilentConnectionsAndJunkCountForNothing)
 {
     QSignalSpy launched(&workspace, &Workspace::applicationLaunched);

@@ -246,22 +246,25 @@ void StandinDesktop::handle(const std::shared_ptr<Conn>& c, const QJsonObject& m
         return; // an application that has not said who it is counts for nothing
     } else if (type == "activated") {
         m_absorbed.reset();
+        ++c->activations;
         setFront(FrontKind::Conn, c);
         emit activated(c->app);
     } else if (type == "deactivated") {
         if (frontConn() == c)
-            QTimer::singleShot(kDeactivationGraceMs, this,
-                               [this, w = std::weak_ptr<Conn>(c)] { checkDeactivation(w); });
+            QTimer::singleShot(
+                kDeactivationGraceMs, this,
+                [this, w = std::weak_ptr<Conn>(c), n = c->activations] { checkDeactivation(w, n); });
     } else if (type == "hotkey") {
         emit hotkeyPressed(m.value("keyCode").toInt(-1), m.value("modifiers").toInt());
     }
     // Replies nobody waits for (a timed-out request's, an activation's) are dropped.
 }
 
-void StandinDesktop::checkDeactivation(std::weak_ptr<Conn> w)
+void StandinDesktop::checkDeactivation(std::weak_ptr<Conn> w, quint64 activations)
 {
     const auto c = w.lock();
-    if (!c || frontConn() != c)
+    // Back in front since it said it lost the focus (a window of its own shown, a quick switch back).
+    if (!c || frontConn() != c || c->activations != activations)
         return;
     // A click on the panel moves the focus off the application but must not count as a switch.
     if (panelHasFocus()) {

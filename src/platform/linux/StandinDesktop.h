@@ -69,6 +69,8 @@ private:
         bool joined = false;
         bool draining = false;
         bool waiting = false;
+        // Counts activations, so a deactivation overtaken by a new activation is recognised as stale.
+        quint64 activations = 0;
     };
     enum class FrontKind { None, Self, Conn };
 
@@ -78,7 +80,7 @@ private:
     void handle(const std::shared_ptr<Conn>& c, const QJsonObject& m);
     void dropConnection(const std::shared_ptr<Conn>& c);
     void onFocusWindowChanged(QWindow* window);
-    void checkDeactivation(std::weak_ptr<Conn> c);
+    void checkDeactivation(std::weak_ptr<Conn> c, quint64 activations);
     void setFront(FrontKind kind, const std::shared_ptr<Conn>& c = {});
     std::shared_ptr<Conn> findByPath(const QString& bundlePath) const;
     std::shared_ptr<Conn> frontConn() const;
