@@ -1,6 +1,7 @@
 #include "common/AliasConvert.h"
 #include "common/ArrayEx.h"
 #include "panel/PanelScriptList.h"
+#include "panel/PanelWindow.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "prefs/Preferences.h"
 
@@ -69,17 +70,24 @@ void BM_BareListingAndSort(benchmark::State& state)
 }
 BENCHMARK(BM_BareListingAndSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_PanelRebuildAllExpanded(benchmark::State& state)
+// A hierarchical list with pictures and shortcuts, every folder of the tree remembered as open.
+const Tree& allExpanded(int scriptCount)
 {
     Preferences::pIsHierarchical = true;
     Preferences::pDisplayMode = 1;
     Preferences::pShowIcon = true;
     Preferences::pShowHotkey = true;
     Preferences::pArrExpandIArias.clear();
-    const Tree& t = tree(int(state.range(0)));
+    const Tree& t = tree(scriptCount);
     for (int f = 0; f < t.folders; ++f)
-        Preferences::pArrExpandIArias << AliasConvert::toAliasString(
-            FolderItem(t.scripts + QString("/Folder %1").arg(f)));
+        Preferences::pArrExpandIArias
+            << AliasConvert::toAliasString(FolderItem(t.scripts + QString("/Folder %1").arg(f)));
+    return t;
+}
+
+void BM_PanelRebuildAllExpanded(benchmark::State& state)
+{
+    const Tree& t = allExpanded(int(state.range(0)));
     PanelScriptList list;
     for (auto _ : state) {
         list.setScriptAI(FolderItem(t.app));
@@ -88,6 +96,21 @@ void BM_PanelRebuildAllExpanded(benchmark::State& state)
     state.counters["rows"] = list.Listbox1.RowCount();
 }
 BENCHMARK(BM_PanelRebuildAllExpanded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same in a shown panel window: its list view follows the rebuild and paints the result.
+void BM_PanelRebuildShown(benchmark::State& state)
+{
+    const Tree& t = allExpanded(int(state.range(0)));
+    PanelWindow* w = PanelWindow::instance();
+    w->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w->setScriptAI(FolderItem(t.app));
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w->list.Listbox1.RowCount();
+}
+BENCHMARK(BM_PanelRebuildShown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <type_traits>
 
 // Finder order of names and duplicate removal.
 namespace ArrayEx {
@@ -22,9 +24,27 @@ void Ascending(QList<FolderItem>& items);
 template<class T>
 void RemoveDuplicate(QList<T>& list)
 {
-    for (qsizetype i = list.size() - 1; i >= 1; --i)
-        if (list.indexOf(list.at(i)) < i)
-            list.removeAt(i);
+    // Texts and byte strings hash exactly as they compare, so one pass with a set does; a panel rebuild
+    // cleans a memory of a thousand folders this way.
+    if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QByteArray>) {
+        QSet<T> seen;
+        seen.reserve(list.size());
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (seen.contains(list.at(i)))
+                continue;
+            seen.insert(list.at(i));
+            if (kept != i)
+                list[kept] = std::move(list[i]);
+            ++kept;
+        }
+        if (kept != list.size())
+            list.resize(kept);
+    } else {
+        for (qsizetype i = list.size() - 1; i >= 1; --i)
+            if (list.indexOf(list.at(i)) < i)
+                list.removeAt(i);
+    }
 }
 
 } // namespace ArrayEx

@@ -103,7 +103,9 @@ FolderItem FolderItem::Child(const QString& name, bool resolveLinks) const
     if (isNull() || name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
         || name == QLatin1String(".."))
         return {};
-    const FolderItem child(m_path == QLatin1String("/") ? m_path + name : m_path + QLatin1Char('/') + name);
+    // A clean folder path joined with one plain name is clean already; a listing asks this for every entry.
+    const FolderItem child(m_path == QLatin1String("/") ? m_path + name : m_path + QLatin1Char('/') + name,
+                           Clean {});
     return resolveLinks ? resolved(child) : child;
 }
 

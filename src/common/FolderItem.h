@@ -58,6 +58,13 @@ public:
     bool operator!=(const FolderItem& other) const { return !(*this == other); }
 
 private:
+    // Takes a path that is already absolute and clean as it is.
+    struct Clean {
+    };
+    FolderItem(const QString& cleanPath, Clean)
+        : m_path(cleanPath)
+    {
+    }
     QStringList entryNames() const;
     static FolderItem resolved(const FolderItem& item);
 

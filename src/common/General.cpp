@@ -41,14 +41,16 @@ int getSystemFontWidth(const QString& fontName, const QString& text)
 
 bool IsInTrash(const FolderItem& item)
 {
-    if (!item.Exists())
-        return false;
-    const QStringList parts = item.NativePath().split(QLatin1Char('/'));
-    for (const QString& part : parts)
+    // The path first: it rules out nearly every item without asking the disk.
+    bool trashPart = false;
+    for (const QStringView part : QStringView(item.NativePath()).split(QLatin1Char('/'))) {
         if (part.compare(QLatin1String(".Trash"), Qt::CaseInsensitive) == 0
-            || part.compare(QLatin1String(".Trashes"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+            || part.compare(QLatin1String(".Trashes"), Qt::CaseInsensitive) == 0) {
+            trashPart = true;
+            break;
+        }
+    }
+    return trashPart && item.Exists();
 }
 
 void ShowInFinder(const FolderItem& item)

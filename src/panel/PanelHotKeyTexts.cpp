@@ -4,6 +4,7 @@
 #include "common/RegExMBSGeneral.h"
 #include "illustrator/Mapping.h"
 #include "illustrator/ShortcutPrefs.h"
+#include "panel/PanelPathKey.h"
 
 namespace PanelHotKeyTexts {
 
@@ -125,7 +126,7 @@ Index Index::load()
         const FolderItem item = AliasConvert::toFolderitem(line->aliasString);
         if (!item.Exists())
             continue;
-        const QString key = item.NativePath().toCaseFolded();
+        const QString key = PanelPathKey::of(item.NativePath());
         if (!index.m_lines.contains(key))
             index.m_lines.insert(key, *line);
     }
@@ -134,7 +135,10 @@ Index Index::load()
 
 const Line* Index::find(const QString& path) const
 {
-    const auto it = m_lines.constFind(path.toCaseFolded());
+    // Most scripts have no shortcut, often none has: no key to make then.
+    if (m_lines.isEmpty())
+        return nullptr;
+    const auto it = m_lines.constFind(PanelPathKey::of(path));
     return it == m_lines.constEnd() ? nullptr : &it.value();
 }
 
@@ -148,6 +152,14 @@ QString Index::getHotKeyString(const QString& path, bool keyEquivalent) const
 {
     const Line* line = find(path);
     return line ? textOf(*line, keyEquivalent) : QString();
+}
+
+Index::Answer Index::lookup(const QString& path, bool keyEquivalent) const
+{
+    const Line* line = find(path);
+    if (!line)
+        return {};
+    return { textOf(*line, keyEquivalent), line->active };
 }
 
 QString keyEquivalentText(const QString& displayText)

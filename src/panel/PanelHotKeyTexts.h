@@ -29,6 +29,12 @@ public:
     static Index load();
     bool IsActiveHotKey(const QString& path) const;
     QString getHotKeyString(const QString& path, bool keyEquivalent) const;
+    // Both answers for one path with a single lookup.
+    struct Answer {
+        QString text;
+        bool active = false;
+    };
+    Answer lookup(const QString& path, bool keyEquivalent) const;
 
 private:
     const Line* find(const QString& path) const;

@@ -2,16 +2,31 @@
 
 #include <QStringList>
 
+PanelList::Rebuild::Rebuild(PanelList& list)
+    : m_list(list)
+{
+    if (m_list.m_rebuilding++ == 0)
+        emit m_list.aboutToReset();
+}
+
+PanelList::Rebuild::~Rebuild()
+{
+    if (--m_list.m_rebuilding == 0)
+        emit m_list.reset();
+}
+
 void PanelList::DeleteAllRows()
 {
-    emit aboutToReset();
+    if (!m_rebuilding)
+        emit aboutToReset();
     m_rows.clear();
     m_insertions.clear();
     m_lastIndex = -1;
     const bool hadSelection = m_listIndex != -1;
     m_listIndex = -1;
     m_scrollPosition = 0;
-    emit reset();
+    if (!m_rebuilding)
+        emit reset();
     if (hadSelection) {
         emit selectionChanged(-1);
         if (Change)
@@ -22,12 +37,14 @@ void PanelList::DeleteAllRows()
 int PanelList::insertRow(PanelRow row)
 {
     int at = RowCount();
+    row.depth = 0;
     if (!m_insertions.isEmpty()) {
         at = m_insertions.last().at;
         row.depth = m_insertions.last().depth;
     }
-    emit rowsAboutToBeInserted(at, at);
-    m_rows.insert(at, row);
+    if (!m_rebuilding)
+        emit rowsAboutToBeInserted(at, at);
+    m_rows.insert(at, std::move(row));
     // Every expansion in progress lies around this point: its next row goes after the new one.
     for (Insertion& ins : m_insertions)
         if (ins.at >= at)
@@ -35,7 +52,8 @@ int PanelList::insertRow(PanelRow row)
     if (m_listIndex >= at)
         ++m_listIndex;
     m_lastIndex = at;
-    emit rowsInserted();
+    if (!m_rebuilding)
+        emit rowsInserted();
     return at;
 }
 
@@ -43,15 +61,28 @@ int PanelList::AddRow(const QString& text)
 {
     PanelRow row;
     row.text[0] = text;
-    return insertRow(row);
+    return insertRow(std::move(row));
 }
 
 int PanelList::AddFolder(const QString& text)
 {
     PanelRow row;
     row.text[0] = text;
+    return AddFolder(std::move(row));
+}
+
+int PanelList::AddRow(PanelRow row)
+{
+    row.expandable = false;
+    row.expanded = false;
+    return insertRow(std::move(row));
+}
+
+int PanelList::AddFolder(PanelRow row)
+{
     row.expandable = m_hierarchical;
-    return insertRow(row);
+    row.expanded = false;
+    return insertRow(std::move(row));
 }
 
 QString PanelList::Cell(int row, int column) const
@@ -66,7 +97,8 @@ void PanelList::setCell(int row, int column, const QString& text)
     if (!isRow(row) || column < 0 || column > 2)
         return;
     m_rows[row].text[column] = text;
-    emit rowChanged(row);
+    if (!m_rebuilding)
+        emit rowChanged(row);
 }
 
 QVariant PanelList::CellTag(int row, int column) const
@@ -81,7 +113,8 @@ void PanelList::setCellTag(int row, int column, const QVariant& tag)
     if (!isRow(row) || column < 0 || column > 2)
         return;
     m_rows[row].tag[column] = tag;
-    emit rowChanged(row);
+    if (!m_rebuilding)
+        emit rowChanged(row);
 }
 
 void PanelList::setRowPicture(int row, const QIcon& picture)
@@ -89,7 +122,8 @@ void PanelList::setRowPicture(int row, const QIcon& picture)
     if (!isRow(row))
         return;
     m_rows[row].picture = picture;
-    emit rowChanged(row);
+    if (!m_rebuilding)
+        emit rowChanged(row);
 }
 
 int PanelList::childrenEnd(int row) const
@@ -106,7 +140,8 @@ void PanelList::setExpanded(int row, bool expanded)
     if (!isRow(row) || !m_rows.at(row).expandable || m_rows.at(row).expanded == expanded)
         return;
     m_rows[row].expanded = expanded;
-    emit rowChanged(row);
+    if (!m_rebuilding)
+        emit rowChanged(row);
     if (expanded) {
         m_insertions.append({ row + 1, m_rows.at(row).depth + 1 });
         // The handler may throw; the insertion point must not outlive it.
@@ -120,7 +155,8 @@ void PanelList::setExpanded(int row, bool expanded)
     }
     const int end = childrenEnd(row);
     if (end > row + 1) {
-        emit rowsAboutToBeRemoved(row + 1, end - 1);
+        if (!m_rebuilding)
+            emit rowsAboutToBeRemoved(row + 1, end - 1);
         m_rows.remove(row + 1, end - row - 1);
         const int removed = end - row - 1;
         for (Insertion& ins : m_insertions)
@@ -133,7 +169,8 @@ void PanelList::setExpanded(int row, bool expanded)
             m_listIndex = -1;
         if (m_scrollPosition >= RowCount())
             m_scrollPosition = qMax(0, RowCount() - 1);
-        emit rowsRemoved();
+        if (!m_rebuilding)
+            emit rowsRemoved();
         if (oldSelection != m_listIndex && m_listIndex == -1) {
             emit selectionChanged(-1);
             if (Change)

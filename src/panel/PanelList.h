@@ -26,11 +26,29 @@ public:
     const PanelRow& row(int index) const { return m_rows.at(index); }
     bool isRow(int index) const { return index >= 0 && index < RowCount(); }
 
+    // While one lives the list is being built anew: the view hears one reset at its end instead of a change
+    // per row (the selection and the scroll position still tell theirs).
+    class Rebuild
+    {
+    public:
+        explicit Rebuild(PanelList& list);
+        ~Rebuild();
+        Rebuild(const Rebuild&) = delete;
+        Rebuild& operator=(const Rebuild&) = delete;
+
+    private:
+        PanelList& m_list;
+    };
+
     void DeleteAllRows();
     // Appends a row (or adds it under the row being expanded) with column 0's text; answers its index.
     int AddRow(const QString& text);
     // The same for a folder: an expandable row in a hierarchical list, a plain row otherwise.
     int AddFolder(const QString& text);
+    // The same with every cell, tag and picture already filled: one change for the view instead of one per
+    // cell. The row's depth and expandability are the list's to set.
+    int AddRow(PanelRow row);
+    int AddFolder(PanelRow row);
     // Index of the row added last.
     int LastIndex() const { return m_lastIndex; }
 
@@ -96,4 +114,5 @@ private:
     int m_listIndex = -1;
     int m_scrollPosition = 0;
     int m_lastIndex = -1;
+    int m_rebuilding = 0;
 };

@@ -13,10 +13,12 @@
 #include "illustrator/forIllustrator.h"
 #include "look/RowPictures.h"
 #include "panel/PanelHotKeyTexts.h"
+#include "panel/PanelPathKey.h"
 #include "platform/AliasRecords.h"
 #include "platform/Appearance.h"
 #include "platform/FinderInfo.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
 #include "prefs/Preferences.h"
 
 #include <QApplication>
@@ -25,7 +27,10 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -55,11 +60,34 @@ QString extensionOf(const QString& name)
     return dot < 0 ? name : name.mid(dot + 1);
 }
 
+// The line ends of the shared engine's any-newline mode, where its multi-line "$" also matches.
+bool isLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// The engine's "\w": ASCII only, as it never gets Unicode classes.
+bool isWordCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
 QString shownName(const QString& name)
 {
     if (Preferences::pShowNameExt || name.isEmpty())
         return name;
-    // The shared engine's compile options, compiled once: a list build asks this for every row.
+    // Without a line break "$" is only the end, so the one match there can be is the last "." followed by
+    // word characters alone; a list build asks this for every row and needs no engine for it.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return isLineBreak(c.unicode()); })) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0 || dot + 1 == name.size())
+            return name;
+        for (qsizetype i = dot + 1; i < name.size(); ++i)
+            if (!isWordCharacter(name.at(i).unicode()))
+                return name;
+        return name.left(dot);
+    }
+    // The shared engine's compile options, compiled once.
     static const QRegularExpression extension = RegExPattern::compile(QStringLiteral("\\.\\w+$"), false);
     return QString(name).remove(extension);
 }
@@ -153,6 +181,8 @@ void PanelScriptList::setScriptAI(const FolderItem& app)
     clearCaches();
     ArrayEx::RemoveDuplicate(Preferences::pArrExpandIArias);
 
+    // The view hears one reset for all the rows, before the columns and the scroll bar are set.
+    std::optional<PanelList::Rebuild> rebuild(std::in_place, Listbox1);
     Listbox1.DeleteAllRows();
     Listbox1.setHierarchical(Preferences::pIsHierarchical);
     struct Size {
@@ -211,6 +241,7 @@ void PanelScriptList::setScriptAI(const FolderItem& app)
             openFolder(scripts);
     }
 
+    rebuild.reset();
     SetColumnWidth();
     // The range first: a fresh panel's bar would otherwise clip the remembered position to 0.
     SetScrollMax();
@@ -232,12 +263,29 @@ bool PanelScriptList::isRemembered(const QString& path)
     }
     // Within one operation each remembered alias is resolved once, when first seen; the memory only grows
     // meanwhile. Alias records only resolve to items that exist.
+    if (memory.size() < m_rememberedSeen) {
+        m_remembered.clear();
+        m_rememberedSeen = 0;
+    }
     for (; m_rememberedSeen < memory.size(); ++m_rememberedSeen) {
         const QString resolved = AliasConvert::toFolderitem(memory.at(m_rememberedSeen)).NativePath();
         if (!resolved.isEmpty())
-            m_remembered.insert(resolved.toCaseFolded());
+            m_remembered.insert(PanelPathKey::of(resolved));
     }
-    return m_remembered.contains(path.toCaseFolded());
+    return m_remembered.contains(PanelPathKey::of(path));
+}
+
+bool PanelScriptList::isInMemory(const QByteArray& alias)
+{
+    const QList<QByteArray>& memory = Preferences::pArrExpandIArias;
+    // Within one operation the memory only grows; anything else starts the set afresh.
+    if (memory.size() < m_memorySeen) {
+        m_memory.clear();
+        m_memorySeen = 0;
+    }
+    for (; m_memorySeen < memory.size(); ++m_memorySeen)
+        m_memory.insert(memory.at(m_memorySeen));
+    return m_memory.contains(alias);
 }
 
 const PanelHotKeyTexts::Index& PanelScriptList::hotkeys()
@@ -251,6 +299,8 @@ void PanelScriptList::clearCaches()
 {
     m_remembered.clear();
     m_rememberedSeen = 0;
+    m_memory.clear();
+    m_memorySeen = 0;
     m_hotkeys.reset();
     m_pictures.reset();
 }
@@ -267,17 +317,25 @@ const PanelScriptList::Pictures& PanelScriptList::pictures()
 
 void PanelScriptList::openFolder(const FolderItem& folder)
 {
+    openFolder(folder, AliasConvert::toAliasString(folder));
+}
+
+void PanelScriptList::openFolder(const FolderItem& folder, const QByteArray& folderAlias)
+{
     Depth depth(m_depth);
+    if (m_depth == 1)
+        clearCaches();
     // The memory holds no duplicate (a rebuild cleans it once), so appending what is new keeps it so.
-    const QByteArray folderAlias = AliasConvert::toAliasString(folder);
-    if (!Preferences::pArrExpandIArias.contains(folderAlias))
+    if (!isInMemory(folderAlias))
         Preferences::pArrExpandIArias.append(folderAlias);
 
+    // Nothing in a trash is listed.
+    if (General::IsInTrash(folder))
+        return;
     const QIcon folderPicture = pictures().folder;
     const QIcon scriptPicture = pictures().scriptFile;
 
     // One listing; the directory entries already tell links and folders apart.
-    const bool folderInTrash = General::IsInTrash(folder);
     const QFileInfoList entries
         = QDir(folder.NativePath())
               .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -285,10 +343,11 @@ void PanelScriptList::openFolder(const FolderItem& folder)
     children.reserve(entries.size());
     QSet<QString> folders;
     for (const QFileInfo& entry : entries) {
-        if (entry.fileName().startsWith(QLatin1Char('.')))
+        const QString entryName = entry.fileName();
+        if (entryName.startsWith(QLatin1Char('.')))
             continue;
         if (!entry.isSymLink()) {
-            children.append(FolderItem(entry.filePath()));
+            children.append(folder.Child(entryName, false));
             if (entry.isDir())
                 folders.insert(children.last().NativePath());
             continue;
@@ -304,7 +363,7 @@ void PanelScriptList::openFolder(const FolderItem& folder)
 
     for (const FolderItem& child : std::as_const(children)) {
         const QString name = child.Name();
-        if (folderInTrash || name.startsWith(QLatin1Char('.')) || !child.Visible())
+        if (name.startsWith(QLatin1Char('.')) || !child.Visible())
             continue;
         const QString path = child.NativePath();
         // The record is made only for an item that exists, so no separate test of existence.
@@ -312,38 +371,48 @@ void PanelScriptList::openFolder(const FolderItem& folder)
         if (alias.isEmpty())
             continue;
 
-        if (folders.contains(path) && !IsPackage(child)) {
+        // Each row goes in whole: one change for the view, not one per cell.
+        PanelRow row;
+        row.tag[0] = alias;
+        // A folder from the listing itself, never a link: only the package test is left to ask.
+        if (folders.contains(path) && !Platform::workspace().isPackage(path)) {
             if (Preferences::pDisplayMode == 2 && samePath(path, RegisteredFolder.NativePath()))
                 continue;
-            const int row = Listbox1.AddFolder(name);
-            Listbox1.setCellTag(row, 0, alias);
-            Listbox1.setCellTag(row, 1, labelOf(child));
-            Listbox1.setCell(row, 2, PanelRowKind::Folder);
+            row.text[0] = name;
+            row.tag[1] = labelOf(child);
+            row.text[2] = PanelRowKind::Folder;
             if (Preferences::pShowIcon)
-                Listbox1.setRowPicture(row, folderPicture);
-            if (Listbox1.Hierarchical() && isRemembered(path))
-                Listbox1.setExpanded(row, true);
+                row.picture = folderPicture;
+            const int index = Listbox1.AddFolder(std::move(row));
+            if (Listbox1.Hierarchical() && isRemembered(path)) {
+                // The handler opens what was just listed: it need not resolve the record and test the
+                // folder again.
+                m_opening = Opening { index, child, alias };
+                const struct Forget {
+                    std::optional<Opening>& o;
+                    ~Forget() { o.reset(); }
+                } forget { m_opening };
+                Listbox1.setExpanded(index, true);
+            }
             continue;
         }
 
         const QString ext = extensionOf(name);
-        QString kind;
         if (isJavaScriptExtension(ext))
-            kind = PanelRowKind::JavaScript;
+            row.text[2] = PanelRowKind::JavaScript;
         else if (isAppleScriptExtension(ext) && forIllustrator::isTargetFile(child))
-            kind = PanelRowKind::AppleScript;
+            row.text[2] = PanelRowKind::AppleScript;
         else
             continue;
 
-        const int row = Listbox1.AddRow(shownName(name));
-        Listbox1.setCellTag(row, 0, alias);
+        row.text[0] = shownName(name);
         if (Preferences::pShowIcon)
-            Listbox1.setRowPicture(row, scriptPicture);
-        const PanelHotKeyTexts::Index& keys = hotkeys();
-        Listbox1.setCell(row, 1, keys.getHotKeyString(path, false));
-        Listbox1.setCellTag(row, 2, keys.IsActiveHotKey(path));
-        Listbox1.setCellTag(row, 1, labelOf(child));
-        Listbox1.setCell(row, 2, kind);
+            row.picture = scriptPicture;
+        PanelHotKeyTexts::Index::Answer key = hotkeys().lookup(path, false);
+        row.text[1] = std::move(key.text);
+        row.tag[2] = key.active;
+        row.tag[1] = labelOf(child);
+        Listbox1.AddRow(std::move(row));
     }
 }
 
@@ -357,9 +426,18 @@ void PanelScriptList::Listbox1_ExpandRow(int row)
     Depth depth(m_depth);
     if (m_depth == 1)
         clearCaches();
-    const FolderItem folder = AliasConvert::toFolderitem(Listbox1.CellTag(row, 0).toByteArray());
-    if (folder.Exists() && Listbox1.row(row).isKind(PanelRowKind::Folder))
-        openFolder(folder);
+    const std::optional<Opening> known = std::exchange(m_opening, std::nullopt);
+    if (known && known->row == row) {
+        openFolder(known->folder, known->alias);
+    } else {
+        const FolderItem folder = AliasConvert::toFolderitem(Listbox1.CellTag(row, 0).toByteArray());
+        if (folder.Exists() && Listbox1.row(row).isKind(PanelRowKind::Folder))
+            openFolder(folder);
+    }
+    // A folder opened inside a rebuild or another expansion leaves these to that outer operation, which
+    // sets them at its end: once per folder they would cost the whole list every time.
+    if (m_depth > 1)
+        return;
     SetScrollMax();
     SetColumnWidth();
 }
@@ -376,9 +454,11 @@ void PanelScriptList::Listbox1_CollapseRow(int row)
             if (item.Exists() && samePath(item.NativePath(), folder.NativePath()))
                 memory.removeAt(i);
         }
-        // Removal shifts the memory under the paths seen so far.
+        // Removal shifts the memory under the entries seen so far.
         m_remembered.clear();
         m_rememberedSeen = 0;
+        m_memory.clear();
+        m_memorySeen = 0;
     }
     SetScrollMax();
     if (scheduleColumnWidth)
@@ -445,14 +525,16 @@ void PanelScriptList::DisplayShortcutFiles()
             kind = PanelRowKind::AppleScript;
         else
             continue;
-        const int row = Listbox1.AddRow(shownName(file.Name()));
-        Listbox1.setCellTag(row, 0, AliasConvert::toAliasString(file));
+        PanelRow row;
+        row.text[0] = shownName(file.Name());
+        row.tag[0] = AliasConvert::toAliasString(file);
         if (Preferences::pShowIcon)
-            Listbox1.setRowPicture(row, picture);
-        Listbox1.setCell(row, 1, display);
-        Listbox1.setCellTag(row, 2, line->active);
-        Listbox1.setCell(row, 2, kind);
-        Listbox1.setCellTag(row, 1, labelOf(file));
+            row.picture = picture;
+        row.text[1] = display;
+        row.tag[2] = line->active;
+        row.text[2] = kind;
+        row.tag[1] = labelOf(file);
+        Listbox1.AddRow(std::move(row));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One entry of a folder pop-up menu: a subfolder with its entries, or a script to run.
 struct FolderMenuEntry {
@@ -117,11 +118,15 @@ signals:
     void columnsChanged();
 
 private:
+    // Adds the rows of a folder whose alias string is known.
+    void openFolder(const FolderItem& folder, const QByteArray& folderAlias);
     // Root-level script entries get key-equivalent texts from keys when there are keys.
     void fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder,
                         const PanelHotKeyTexts::Index* keys, int depth, QSet<QString>& visited) const;
     // Whether the expanded-folder memory names that folder.
     bool isRemembered(const QString& path);
+    // Whether the expanded-folder memory holds that alias string.
+    bool isInMemory(const QByteArray& alias);
     // The shortcut lines for the rows of one rebuild or expansion, loaded at the first script row.
     const PanelHotKeyTexts::Index& hotkeys();
     // Forgets what one rebuild or expansion looked up.
@@ -133,10 +138,20 @@ private:
     const Pictures& pictures();
 
     // During one rebuild or expansion: the case-folded paths of the expanded-folder memory's first
-    // m_rememberedSeen entries, the shortcut lines and the row pictures.
+    // m_rememberedSeen entries, its first m_memorySeen alias strings, the shortcut lines and the row
+    // pictures.
     QSet<QString> m_remembered;
     qsizetype m_rememberedSeen = 0;
+    QSet<QByteArray> m_memory;
+    qsizetype m_memorySeen = 0;
     std::optional<PanelHotKeyTexts::Index> m_hotkeys;
     std::optional<Pictures> m_pictures;
+    // The folder row being opened by the listing that added it, with its file and alias string.
+    struct Opening {
+        int row;
+        FolderItem folder;
+        QByteArray alias;
+    };
+    std::optional<Opening> m_opening;
     int m_depth = 0;
 };

@@ -27,6 +27,7 @@ TEST_F(PanelFixture, TheFirstUsableLineOfAFileDecides)
 {
     const QString a = file(scripts("a.jsx"));
     const QString other = file(scripts("other.jsx"));
+    const QString accented = file(scripts("\u00dcber.jsx"));
     ShortcutPrefs::pArrRegist = {
         "",
         "short::line",
@@ -34,6 +35,7 @@ TEST_F(PanelFixture, TheFirstUsableLineOfAFileDecides)
         line(other, "\u2318,map_O"),
         line(a, "", "0"),
         line(a, "\u2325\u2318,map_F11", "1"),
+        line(accented, "\u2318,map_U", "1"),
     };
     EXPECT_EQ(PanelHotKeyTexts::getHotKeyString(a, false), "");
     EXPECT_FALSE(PanelHotKeyTexts::IsActiveHotKey(a));
@@ -45,7 +47,9 @@ TEST_F(PanelFixture, TheFirstUsableLineOfAFileDecides)
 
     // The index a list build uses answers the same for every path.
     const PanelHotKeyTexts::Index index = PanelHotKeyTexts::Index::load();
-    for (const QString& path : { a, other, other.toUpper(), scripts("none.jsx"), QString() }) {
+    EXPECT_EQ(index.getHotKeyString(accented.toLower(), false), "\u2318U");
+    for (const QString& path :
+         { a, other, other.toUpper(), accented, accented.toLower(), scripts("none.jsx"), QString() }) {
         for (const bool menu : { false, true })
             EXPECT_EQ(index.getHotKeyString(path, menu), PanelHotKeyTexts::getHotKeyString(path, menu))
                 << path.toStdString();

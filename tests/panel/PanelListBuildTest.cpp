@@ -1,7 +1,9 @@
 #include "PanelFixture.h"
 #include "common/Localized.h"
 #include "common/MsgBox.h"
+#include "panel/PanelListView.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 
@@ -40,6 +42,32 @@ TEST_F(PanelFixture, ShowsWholeNamesWithExtensionsOn)
     package(scripts("Run.scptd"));
     list.setScriptAI(app());
     EXPECT_EQ(rows(), (Rows { "Run.scptd||AS", "Tool.beta.jsx||JS" }));
+}
+
+TEST_F(PanelFixture, ShownNamesLoseTheirExtensionEvenAroundLineBreaks)
+{
+    // A word-character extension at the end of any line of a name goes; other dots stay.
+    const struct {
+        const char* file;
+        const char* shown;
+    } cases[] = {
+        { "Tool.beta.jsx", "Tool.beta" },
+        { "v1.2.3_x.jsxbin", "v1.2.3_x" },
+        { "\u00dcber.\u00f1.jsx", "\u00dcber.\u00f1" },
+        { "Line.one\nTwo.jsx", "Line\nTwo" },
+        { "two\nlines\r.jsx", "two\nlines\r" },
+        { "Para.x\u2029y.jsx", "Para\u2029y" },
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        file(scripts(QString::fromUtf8(c.file)));
+        expected << QString::fromUtf8(c.shown) + "||JS";
+    }
+    list.setScriptAI(app());
+    QStringList shown = rows();
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(PanelFixture, LinksToFilesListTheTargetLinksToFoldersAndDeadLinksAreLeftOut)
@@ -198,6 +226,48 @@ TEST_F(PanelFixture, ExpandCollapseRebuildRestoresTheOpenFolders)
     // A rebuild re-opens both, nested, in one pass.
     list.setScriptAI(app());
     EXPECT_EQ(rows(), (Rows { "A||fold", "  B||fold", "    deep||JS", "  inner||JS", "top||JS" }));
+}
+
+TEST_F(PanelFixture, TheViewSeesEveryRebuildExpansionAndCollapse)
+{
+    file(scripts("A/B/deep.jsx"));
+    file(scripts("A/inner.jsx"));
+    file(scripts("top.jsx"));
+    // The model checker reports a signal out of step with the rows as a warning of its own category.
+    static QStringList failures;
+    failures.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+              if (QLatin1String(context.category) == QLatin1String("qt.modeltest"))
+                  failures << message;
+          });
+    PanelListView view(list);
+    QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    const auto shown = [&] {
+        QStringList out;
+        const QAbstractItemModel& model = *view.model();
+        for (int i = 0; i < model.rowCount(); ++i)
+            out << model.index(i, 0).data().toString() + "|" + model.index(i, 2).data().toString();
+        return out;
+    };
+
+    list.setScriptAI(app());
+    EXPECT_EQ(shown(), (Rows { "A|fold", "top|JS" }));
+    list.Listbox1.setExpanded(rowNamed("A"), true);
+    list.Listbox1.setExpanded(rowNamed("B"), true);
+    EXPECT_EQ(shown(), (Rows { "A|fold", "B|fold", "deep|JS", "inner|JS", "top|JS" }));
+    file(scripts("A/B/more.jsx"));
+    list.setScriptAI(app());
+    EXPECT_EQ(shown(), (Rows { "A|fold", "B|fold", "deep|JS", "more|JS", "inner|JS", "top|JS" }));
+    list.Listbox1.setExpanded(rowNamed("A"), false);
+    EXPECT_EQ(shown(), (Rows { "A|fold", "top|JS" }));
+    Preferences::pDisplayMode = 2;
+    list.setScriptAI(app());
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(list.Listbox1.row(0).kind(), PanelRowKind::Warning);
+
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 TEST_F(PanelFixture, FlatListsHaveOnlyTheTopFolder)
