@@ -9,21 +9,8 @@ using kelbotest::kWait;
 using kelbotest::quoted;
 using kelbotest::tell;
 
-const QString kSelectionTest
-    = "if (exists document 1) then\n\t\t\tif (not (exists selection)) or class of selection is not text "
-      "then\n\t\t\t\treturn false\n\t\t\telse\n\t\t\t\treturn true\n\t\t\tend if\n\t\telse\n\t\t\treturn "
-      "false\n\t\tend if";
-const QString kInsertJs
-    = "\n\n\t\tfunction main(args) { "
-      "\n\t\t\ts=args[0]\n\t\t\ttextObj=app.selection;\n\t\t\tif(textObj.length==0 && "
-      "textObj.characterOffset>1){\n\t\t\t\ttextObj.characterOffset-=2;\n\t\t\t\ttextObj.length++;"
-      "\n\t\t\t\ttextObj."
-      "contents+=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset=textObj.characterOffset+s."
-      "length;"
-      "\n\t\t\t} else "
-      "{\n\t\t\t\ttextObj.contents=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset="
-      "textObj.characterOffset+s.length-1;\n\t\t\t}\n\t\t\ttextObj.select()\n\t\t};\n\t\t\n\t\tmain("
-      "arguments);\n\n\t\t";
+using kelbotest::kInsertJs;
+using kelbotest::kSelectionTest;
 
 class IllustratorStandinTest : public kelbotest::StandinIllustratorFixture
 {

@@ -1,5 +1,7 @@
 #include "platform/linux/StandinAppleScript.h"
 
+#include "support/AppleScriptText.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -21,25 +23,11 @@ QString fill(QString templ, const QString& placeholder, const QString& value)
     return templ.replace(at, placeholder.size(), escaped(value));
 }
 
-const QString kActivate = "tell application \"XXX\"\n\ttry\n\t\tactivate\n\tend try\nend tell";
-const QString kJsFile
-    = "tell application \"XXX\"\n\ttry\n\t\tdo javascript file \"myFile\"\n\tend try\nend tell";
-const QString kSelection
-    = "tell application \"XXX\"\n\ttry\n\t\tif (exists document 1) then\n\t\t\tif (not (exists selection)) "
-      "or "
-      "class of selection is not text then\n\t\t\t\treturn false\n\t\t\telse\n\t\t\t\treturn true\n\t\t\tend "
-      "if\n\t\telse\n\t\t\treturn false\n\t\tend if\n\tend try\nend tell";
-const QString kInsertJs
-    = "\n\n\t\tfunction main(args) { "
-      "\n\t\t\ts=args[0]\n\t\t\ttextObj=app.selection;\n\t\t\tif(textObj.length==0 && "
-      "textObj.characterOffset>1){\n\t\t\t\ttextObj.characterOffset-=2;\n\t\t\t\ttextObj.length++;"
-      "\n\t\t\t\ttextObj."
-      "contents+=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset=textObj.characterOffset+s."
-      "length;"
-      "\n\t\t\t} else "
-      "{\n\t\t\t\ttextObj.contents=s;\n\t\t\t\ttextObj.length=0;\n\t\t\t\ttextObj.characterOffset="
-      "textObj.characterOffset+s.length-1;\n\t\t\t}\n\t\t\ttextObj.select()\n\t\t};\n\t\t\n\t\tmain("
-      "arguments);\n\n\t\t";
+using kelbotest::tell;
+const QString kActivate = tell("XXX", "activate");
+const QString kJsFile = tell("XXX", "do javascript file \"myFile\"");
+using kelbotest::kInsertJs;
+const QString kSelection = tell("XXX", kelbotest::kSelectionTest);
 const QString kInsert
     = "property myText : \"ZZZ\"\ntell application \"XXX\"\n\ttry\n\t\t\n\t\tdo javascript \"" + kInsertJs
     + "\" with arguments {myText}\n\t\t\n\tend try\nend tell";
