@@ -1,5 +1,6 @@
 // "Kelbo.pref" under faults: a save that cannot write, something else in the file's place, and a Kelbo
 // killed in the middle of a save. The previous file must always stay whole, and nothing is reported.
+#include "ChildProcess.h"
 #include "prefs/PrefsFixture.h"
 
 #include <QApplication>
@@ -60,20 +61,6 @@ protected:
                 return true;
         return false;
     }
-
-    // Runs body in a child process and waits for it; the child never returns into the test.
-    template<typename F>
-    static int inChild(F&& body)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            body();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return status;
-    }
 };
 
 TEST_F(SettingsFileFaultTest, ASaveCutShortAnywhereKeepsThePreviousFileWhole)
@@ -91,7 +78,7 @@ TEST_F(SettingsFileFaultTest, ASaveCutShortAnywhereKeepsThePreviousFileWhole)
     // on file size stands for a full disk).
     for (const qint64 limit :
          { qint64(0), qint64(1), qint64(4096), qint64(second.size() / 2), qint64(second.size() - 1) }) {
-        const int status = inChild([limit] {
+        const int status = hardeningtest::inChild([limit] {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit r {};
             ::getrlimit(RLIMIT_FSIZE, &r);

@@ -1,6 +1,7 @@
 // "Shortcut.setting" under faults: a write that cannot finish, a folder in the file's place, and a Kelbo
 // killed in the middle of a save. The previous file stays whole, the write answers false, and the shortcut
 // window's Save says so and stays open.
+#include "ChildProcess.h"
 #include "common/MsgBox.h"
 #include "illustrator/ShortcutPrefs.h"
 #include "shortcuts/ShortcutContainer.h"
@@ -90,19 +91,6 @@ protected:
         ASSERT_TRUE(S::ShortcutSettingWrite());
         ASSERT_EQ(readSetting(), fileOf(lines));
     }
-    // Runs body in a child process and answers its exit status; the child never returns into the test.
-    template<typename F>
-    static int inChild(F&& body)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            body();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return status;
-    }
 
     QPointer<ShortcutWindow> window;
 };
@@ -114,7 +102,7 @@ TEST_F(ShortcutSettingFaultTest, AWriteCutShortAnywhereKeepsThePreviousFileAndAn
     const qint64 second = fileOf(table(2)).size();
 
     for (const qint64 limit : { qint64(0), qint64(1), qint64(4096), second / 2, second - 1 }) {
-        const int status = inChild([limit] {
+        const int status = hardeningtest::inChild([limit] {
             FileSizeLimit cap { rlim_t(limit) };
             S::pArrRegist = table(2);
             ::_exit(S::ShortcutSettingWrite() ? 1 : 0);
