@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        kelbotest::installFakePlatform();
-        Platform::install(std::make_unique<LinuxWorkspace>(desktop));
-        Platform::install(std::make_unique<LinuxScriptHost>(desktop));
+        kelbotest::installStandinDesktopPorts(desktop);
         toolLog = dir.filePath("tools.log");
         qputenv("KELBO_STANDIN_LOG", toolLog.toUtf8());
         qputenv("PATH", QByteArray(KELBO_STANDIN_BIN_DIR) + ":" + qgetenv("PATH"));

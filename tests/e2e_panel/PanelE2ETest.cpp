@@ -34,9 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        kelbotest::installFakePlatform();
-        Platform::install(std::make_unique<LinuxWorkspace>(desktop));
-        Platform::install(std::make_unique<LinuxScriptHost>(desktop));
+        kelbotest::installStandinDesktopPorts(desktop);
         qputenv("PATH", QByteArray(KELBO_STANDIN_BIN_DIR) + ":" + qgetenv("PATH"));
         Preferences::SetDefault(QRect(0, 0, 1600, 1000));
         Preferences::pDisplayMode = 1;

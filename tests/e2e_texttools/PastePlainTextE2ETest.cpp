@@ -47,9 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        kelbotest::installFakePlatform();
-        Platform::install(std::make_unique<LinuxWorkspace>(desktop));
-        Platform::install(std::make_unique<LinuxScriptHost>(desktop));
+        kelbotest::installStandinDesktopPorts(desktop);
         Platform::install(std::make_unique<LinuxDesktop>());
         forIllustrator::IsScriptRunning = false;
 

@@ -1,6 +1,10 @@
 #include "support/StandinIllustrator.h"
 
+#include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "support/FakePlatform.h"
 #include "support/StandinLog.h"
 
 #include <QDir>
@@ -121,6 +125,13 @@ void StandinIllustrator::stop()
 QList<QJsonObject> StandinIllustrator::log(const QString& key, const QString& value) const
 {
     return readLog(m_log, key, value);
+}
+
+void installStandinDesktopPorts(const std::shared_ptr<StandinDesktop>& desktop)
+{
+    installFakePlatform();
+    Platform::install(std::make_unique<LinuxWorkspace>(desktop));
+    Platform::install(std::make_unique<LinuxScriptHost>(desktop));
 }
 
 } // namespace kelbotest

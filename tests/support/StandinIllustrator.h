@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <memory>
 
+class StandinDesktop;
 class Workspace;
 
 namespace kelbotest {
@@ -27,6 +29,10 @@ DemoInstallation copyDemoInstallation(const QString& into);
 // socket named after home, the stand-in programs (osascript, illustrator-standin) first on PATH.
 QProcessEnvironment sessionEnvironment(const QString& home,
                                        const QString& platform = QStringLiteral("offscreen"));
+
+// A fresh fake of every port, but the workspace and the script host of the Linux platform, served by desktop:
+// the Illustrator copies that join it are real programs.
+void installStandinDesktopPorts(const std::shared_ptr<StandinDesktop>& desktop);
 
 // This process's environment for a program that joins the stand-in desktop listening on socketName.
 QProcessEnvironment desktopEnvironment(const QString& socketName);
