@@ -4,6 +4,10 @@
 
 #include <QTimer>
 
+#ifdef KELBO_STARTUP_BENCH
+#include "startup/IdleMark.h"
+#endif
+
 int main(int argc, char** argv)
 {
     LinuxPlatform::prepareFonts();
@@ -14,6 +18,13 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &app, [&app] {
         app._LateStartup();
         app.Event_Open();
+#ifdef KELBO_STARTUP_BENCH
+        // The start-up bench's build: ends once everything the start-up queued has been handled.
+        QTimer::singleShot(0, &app, [] {
+            markIdle();
+            QCoreApplication::exit(0);
+        });
+#endif
     });
     const int rc = app.exec();
     Platform::reset();

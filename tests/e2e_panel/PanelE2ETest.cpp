@@ -14,6 +14,7 @@
 #include "prefs/Preferences.h"
 #include "support/FakePlatform.h"
 #include "support/StandinIllustrator.h"
+#include "support/SwitchWatcherTeardown.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -49,12 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        AppSwichedNotification::stop();
-        AppSwichedNotification::isFrontIllustrator = false;
-        HotkeyNEW::deactivate();
-        if (PanelWindow* panel = PanelWindow::existing())
-            panel->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kelbotest::stopSwitchWatcher();
         for (StandinIllustrator& app : apps)
             app.stop();
         Platform::reset();

@@ -9,6 +9,7 @@
 #include "support/FakeHotkeys.h"
 #include "support/FakePlatform.h"
 #include "support/FakeWorkspace.h"
+#include "support/SwitchWatcherTeardown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,12 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        AppSwichedNotification::stop();
-        AppSwichedNotification::isFrontIllustrator = false;
-        HotkeyNEW::deactivate();
-        if (PanelWindow* panel = PanelWindow::existing())
-            panel->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kelbotest::stopSwitchWatcher();
         forIllustrator::IsScriptRunning = false;
     }
 
