@@ -112,7 +112,18 @@ void StandinIllustrator::connectToDesktop()
     if (m_socket.state() == QLocalSocket::ConnectedState)
         return;
     m_socket.abort();
-    m_socket.connectToServer(StandinProtocol::socketName());
+    QString refusal;
+    const QString name = StandinProtocol::socketName(&refusal);
+    if (name.isEmpty()) {
+        // Said once; the folder may be mended while we keep knocking.
+        if (refusal != m_refusal)
+            qWarning("illustrator-standin: not joining the desktop, %s", qPrintable(refusal));
+        m_refusal = refusal;
+        m_retry.start();
+        return;
+    }
+    m_refusal.clear();
+    m_socket.connectToServer(name);
 }
 
 void StandinIllustrator::send(const QJsonObject& message)

@@ -42,6 +42,7 @@ private:
     QLocalSocket m_socket;
     QByteArray m_buffer;
     QTimer m_retry;
+    QString m_refusal; // why the desktop's socket was last refused, said once
     QSocketNotifier* m_stdin = nullptr;
     QByteArray m_stdinBuffer;
     bool m_active = false; // as last reported

@@ -44,10 +44,13 @@ RunningApp StandinDesktop::thisApplication()
 StandinDesktop::StandinDesktop(QObject* parent)
     : QObject(parent)
 {
-    const QString name = StandinProtocol::socketName();
+    QString refusal;
+    const QString name = StandinProtocol::socketName(&refusal);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
+    if (name.isEmpty()) {
+        qWarning("Stand-in desktop: not listening, %s", qPrintable(refusal));
+    } else if (!m_server->listen(name)) {
         // A socket file left by a crashed run is taken over; a live Kelbo's is not.
         QLocalSocket probe;
         probe.connectToServer(name);
@@ -56,7 +59,7 @@ StandinDesktop::StandinDesktop(QObject* parent)
             m_server->listen(name);
         }
     }
-    if (!m_server->isListening())
+    if (!name.isEmpty() && !m_server->isListening())
         qWarning("Stand-in desktop: cannot listen on %s", qPrintable(name));
     connect(m_server, &QLocalServer::newConnection, this, &StandinDesktop::onNewConnection);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

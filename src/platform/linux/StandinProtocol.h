@@ -10,20 +10,58 @@
 //   "doJavaScriptFile" {"path"}, "documentHasTextSelection", "doJavaScript" {"source","arguments"}.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace StandinProtocol {
 
-// The socket's name: per user, or what KELBO_STANDIN_WORKSPACE says (tests give each run its own).
-inline QString socketName()
+// The socket's name: what KELBO_STANDIN_WORKSPACE says (tests give each run its own), else a socket in a
+// folder only this user can enter: $XDG_RUNTIME_DIR, else a folder of the user's own under the temporary
+// folder, made on first use. A fixed name in a shared folder could be taken first by another user, who would
+// then see every request. Empty, with the reason in *error, when that folder is not private to this user.
+inline QString socketName(QString* error = nullptr)
 {
     const QString fromEnv = qEnvironmentVariable("KELBO_STANDIN_WORKSPACE");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return QStringLiteral("kelbo-standin-workspace-%1").arg(::getuid());
+    const QString fileName = QStringLiteral("/kelbo-standin-workspace");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.startsWith(QLatin1Char('/')))
+        return runtime + fileName;
+
+    const QString folder = QDir::tempPath() + QStringLiteral("/kelbo-%1").arg(::getuid());
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("cannot make the folder %1: %2")
+                         .arg(folder, QString::fromLocal8Bit(::strerror(errno)));
+        return {};
+    }
+    // lstat: a link in the folder's place counts as someone else's.
+    struct stat st {
+    };
+    QString refusal;
+    if (::lstat(native.constData(), &st) != 0)
+        refusal = QString::fromLocal8Bit(::strerror(errno));
+    else if (!S_ISDIR(st.st_mode))
+        refusal = QStringLiteral("it is not a folder");
+    else if (st.st_uid != ::getuid())
+        refusal = QStringLiteral("it belongs to user %1").arg(st.st_uid);
+    else if ((st.st_mode & 077) != 0)
+        refusal
+            = QStringLiteral("others may enter it (mode %1)").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    if (refusal.isEmpty())
+        return folder + fileName;
+    if (error)
+        *error = QStringLiteral("%1 is not a private folder of this user: %2").arg(folder, refusal);
+    return {};
 }
 
 inline QByteArray encode(const QJsonObject& message)

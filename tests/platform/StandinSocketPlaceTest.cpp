@@ -1,0 +1,131 @@
+// Where the stand-in desktop's socket lives when no test name is given: in a folder only this user can
+// enter, never in a place another user could have taken first.
+#include "platform/linux/StandinDesktop.h"
+#include "platform/linux/StandinProtocol.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets an environment variable (or unsets it for a null value) until it goes out of scope.
+class EnvOverride
+{
+public:
+    EnvOverride(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvOverride()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+class StandinSocketPlaceTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    EnvOverride noTestName { "KELBO_STANDIN_WORKSPACE", QByteArray() };
+    EnvOverride tmp { "TMPDIR", dir.path().toUtf8() };
+    const QString ownFolder = dir.filePath(QStringLiteral("kelbo-%1").arg(::getuid()));
+};
+
+TEST_F(StandinSocketPlaceTest, TheRuntimeFolderHoldsTheSocket)
+{
+    QTemporaryDir runtime;
+    EnvOverride xdg("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    EXPECT_EQ(StandinProtocol::socketName(), runtime.filePath("kelbo-standin-workspace"));
+
+    StandinDesktop desktop;
+    ASSERT_TRUE(desktop.isListening());
+    EXPECT_TRUE(QFileInfo::exists(runtime.filePath("kelbo-standin-workspace")));
+    EXPECT_FALSE(QFileInfo::exists(ownFolder)) << "no folder under the temporary folder is made";
+}
+
+TEST_F(StandinSocketPlaceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersOwnIsMade)
+{
+    EnvOverride xdg("XDG_RUNTIME_DIR", QByteArray());
+    QString error;
+    EXPECT_EQ(StandinProtocol::socketName(&error), ownFolder + "/kelbo-standin-workspace");
+    EXPECT_TRUE(error.isEmpty());
+    struct stat st {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(ownFolder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+
+    StandinDesktop desktop;
+    EXPECT_TRUE(desktop.isListening());
+    EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace") << "and used again";
+}
+
+TEST_F(StandinSocketPlaceTest, AFolderTakenFirstIsRefusedWithTheReason)
+{
+    EnvOverride xdg("XDG_RUNTIME_DIR", QByteArray());
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& folder)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "open to others",
+          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 0777) == 0; },
+          "others may enter it" },
+        { "open to the group",
+          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 0750) == 0; },
+          "others may enter it" },
+        { "a link to a private folder",
+          [this](const QString& f) {
+              const QString target = dir.filePath("elsewhere");
+              return QDir().mkdir(target) && ::chmod(qPrintable(target), 0700) == 0 && QFile::link(target, f);
+          },
+          "not a folder" },
+        { "a file", [](const QString& f) { return QFile(f).open(QIODevice::WriteOnly); }, "not a folder" },
+        { "another user's",
+          [](const QString& f) {
+              // Only the superuser can give a folder away.
+              return ::getuid() == 0 && QDir().mkdir(f) && ::chmod(qPrintable(f), 0700) == 0
+                  && ::chown(qPrintable(f), 65534, 65534) == 0;
+          },
+          "belongs to user 65534" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ownFolder);
+        QDir(ownFolder).removeRecursively();
+        if (!c.make(ownFolder)) {
+            EXPECT_STREQ(c.name, "another user's") << "only that case may be impossible here";
+            continue;
+        }
+        QString error;
+        EXPECT_TRUE(StandinProtocol::socketName(&error).isEmpty());
+        EXPECT_TRUE(error.contains(ownFolder)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+
+        StandinDesktop desktop;
+        EXPECT_FALSE(desktop.isListening());
+        EXPECT_FALSE(QFileInfo::exists(ownFolder + "/kelbo-standin-workspace"));
+    }
+}
+
+} // namespace
