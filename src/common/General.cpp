@@ -2,6 +2,7 @@
 
 #include "common/LocalizedMenu.h"
 #include "platform/Desktop.h"
+#include "platform/FinderInfo.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
@@ -42,14 +43,17 @@ int getSystemFontWidth(const QString& fontName, const QString& text)
 bool IsInTrash(const FolderItem& item)
 {
     // The path first: it rules out nearly every item without asking the disk.
+    const QString path = item.NativePath();
     bool trashPart = false;
-    for (const QStringView part : QStringView(item.NativePath()).split(QLatin1Char('/'))) {
+    for (const QStringView part : QStringView(path).split(QLatin1Char('/'))) {
         if (part.compare(QLatin1String(".Trash"), Qt::CaseInsensitive) == 0
             || part.compare(QLatin1String(".Trashes"), Qt::CaseInsensitive) == 0) {
             trashPart = true;
             break;
         }
     }
+    if (!trashPart && !path.isEmpty())
+        trashPart = Platform::finderInfo().isInDesktopTrash(path);
     return trashPart && item.Exists();
 }
 

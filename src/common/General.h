@@ -21,7 +21,8 @@ QString CFObjectMBStoString(const QVariant& value);
 // truncated toward zero.
 int getSystemFontWidth(const QString& fontName, const QString& text);
 
-// True when the item exists and one component of its native path is ".Trash" or ".Trashes" (any case).
+// True when the item exists and one component of its native path is ".Trash" or ".Trashes" (any case), or
+// it lies in the desktop's own trash.
 bool IsInTrash(const FolderItem& item);
 
 // Shows an existing item selected in the file manager; nothing for none or a missing item.

@@ -25,4 +25,11 @@ public:
     virtual QString displayName(const QString& path) const = 0;
     // False for items the Finder hides.
     virtual bool isVisible(const QString& path) const = 0;
+    // True for an item in a trash of this platform's own, beyond the ".Trash" and ".Trashes" folders every
+    // platform's rule knows; decided from the path alone, without asking the disk.
+    virtual bool isInDesktopTrash(const QString& path) const
+    {
+        Q_UNUSED(path);
+        return false;
+    }
 };

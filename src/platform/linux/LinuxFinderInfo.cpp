@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <sys/types.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,4 +160,28 @@ QString LinuxFinderInfo::displayName(const QString& path) const
 bool LinuxFinderInfo::isVisible(const QString& path) const
 {
     return !QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
+}
+
+bool LinuxFinderInfo::isInDesktopTrash(const QString& path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    const auto atOrUnder = [&clean](QStringView folder, qsizetype from) {
+        return clean.size() == from + folder.size() || clean.at(from + folder.size()) == QLatin1Char('/');
+    };
+    // The home trash; a relative XDG_DATA_HOME is invalid and ignored.
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!dataHome.startsWith(QLatin1Char('/')))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString homeTrash = QDir::cleanPath(dataHome + QStringLiteral("/Trash/files"));
+    if (clean.startsWith(homeTrash) && atOrUnder(homeTrash, 0))
+        return true;
+    // The trash folders of other mounts, at the top of the mount.
+    const QString uid = QString::number(::getuid());
+    for (const QString& trash :
+         { QStringLiteral("/.Trash-%1/files").arg(uid), QStringLiteral("/.Trash/%1/files").arg(uid) }) {
+        for (qsizetype at = clean.indexOf(trash); at >= 0; at = clean.indexOf(trash, at + 1))
+            if (atOrUnder(trash, at))
+                return true;
+    }
+    return false;
 }

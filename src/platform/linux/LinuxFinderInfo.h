@@ -13,6 +13,9 @@ public:
     QIcon fileTypeIcon(const QString& type) const override;
     QString displayName(const QString& path) const override;
     bool isVisible(const QString& path) const override;
+    // The freedesktop trash: $XDG_DATA_HOME/Trash/files, and <mount>/.Trash/<uid>/files or
+    // <mount>/.Trash-<uid>/files on other mounts.
+    bool isInDesktopTrash(const QString& path) const override;
 
     // The label number that a comma-separated tag list names: the first tag that is a Finder colour
     // (letter case ignored), 0 when none is.
