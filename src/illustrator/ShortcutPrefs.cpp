@@ -5,9 +5,9 @@
 #include "illustrator/Mapping.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
 namespace ShortcutPrefs {
@@ -54,19 +54,12 @@ bool ShortcutSettingRead()
     if (place.isNull() || !place.Exists())
         return false;
 
-    QByteArray content;
-    QFile file(place.NativePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> read = RegularFile::read(place.NativePath());
+    if (!read) {
         showReadError();
         return false;
     }
-    content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        file.close();
-        showReadError();
-        return false;
-    }
-    file.close();
+    const QByteArray& content = *read;
     if (content.isEmpty())
         return false;
 
@@ -86,6 +79,9 @@ bool ShortcutSettingWrite()
 {
     const FolderItem place = getShortcutSettingFile();
     if (place.isNull())
+        return false;
+    // Something else in the file's place (a pipe, a device, a folder) is left as it is.
+    if (!RegularFile::isReplaceable(place.NativePath()))
         return false;
     QSaveFile file(place.NativePath());
     if (!file.open(QIODevice::WriteOnly))

@@ -6,10 +6,10 @@
 #include "illustrator/AppleScriptTemplates.h"
 #include "illustrator/PropertyList.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 #include "platform/ScriptHost.h"
 #include "platform/Workspace.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -50,13 +50,10 @@ std::optional<QVariantMap> readInfoPlist(const FolderItem& plist)
 {
     if (plist.isNull())
         return std::nullopt;
-    QFile file(plist.NativePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::read(plist.NativePath());
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return PropertyList::readDictionary(bytes);
+    return PropertyList::readDictionary(*bytes);
 }
 
 // The text of one key; empty for a missing key and for a file that cannot be read or parsed.

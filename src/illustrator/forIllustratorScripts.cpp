@@ -4,11 +4,10 @@
 #include "illustrator/forIllustrator.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 #include "platform/ScriptHost.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace forIllustrator {
 
@@ -36,16 +35,11 @@ bool extensionIs(const QString& extension, std::initializer_list<const char*> ca
 // The compiled script's signature: "Fa" (AppleScript) or "Js" (JavaScript for Automation).
 QString kindFromSignature(const FolderItem& item)
 {
-    // Only a regular file has a signature; opening a pipe would wait for a writer for good.
-    if (!QFileInfo(item.NativePath()).isFile())
+    // Only a regular file has a signature.
+    const std::optional<QByteArray> head = RegularFile::readHead(item.NativePath(), 2);
+    if (!head || head->size() < 2)
         return {};
-    QFile file(item.NativePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = file.read(4);
-    if (head.size() < 2)
-        return {};
-    const QByteArray hex = head.left(2).toHex().toUpper();
+    const QByteArray hex = head->toHex().toUpper();
     if (hex == "4A73")
         return kKindJXA;
     if (hex == "4661")

@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 #include "prefs/PreferenceNotFoundException.h"
 
 #include <QDir>
@@ -56,13 +57,10 @@ bool PrefsClass::Load()
     QDir().mkpath(folder);
     mPrefsFile = QDir(folder).filePath(kPrefsFileName);
 
-    QFile file(mPrefsFile);
-    if (!QFileInfo(mPrefsFile).isFile() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::read(mPrefsFile);
+    if (!bytes)
         return false;
-    const QByteArray text = file.readAll().trimmed();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    file.close();
+    const QByteArray text = bytes->trimmed();
     if (text.isEmpty()) {
         mPrefs = QJsonObject();
         return true;
@@ -83,6 +81,9 @@ bool PrefsClass::Save()
     // The file ends with the closing brace.
     while (text.endsWith('\n'))
         text.chop(1);
+    // Something else in the file's place (a pipe, a device, a folder) is left as it is.
+    if (!RegularFile::isReplaceable(mPrefsFile))
+        return false;
     QSaveFile file(mPrefsFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;

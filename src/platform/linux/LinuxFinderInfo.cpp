@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxFinderInfo.h"
 
+#include "platform/RegularFile.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -36,10 +38,10 @@ constexpr std::array<LabelName, 8> kLabelNames { {
 // The value of CFBundleIconFile in an XML Info.plist, empty when there is none.
 QString bundleIconName(const QString& plistPath)
 {
-    QFile file(plistPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::read(plistPath);
+    if (!bytes)
         return {};
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(*bytes);
     bool wanted = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
