@@ -14,12 +14,23 @@
 #ifdef KELBO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
+#include <sys/resource.h>
 #include <thread>
 
 namespace LinuxPlatform {
 
+void raiseDescriptorLimit()
+{
+    rlimit r {};
+    if (::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    }
+}
+
 void install()
 {
+    raiseDescriptorLimit();
     Platform::install(std::make_unique<LinuxDesktop>());
     Platform::install(std::make_unique<LinuxAppearance>());
     Platform::install(std::make_unique<LinuxFinderInfo>());

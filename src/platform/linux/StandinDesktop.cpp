@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -191,9 +192,16 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
 void StandinDesktop::onNewConnection()
 {
     while (QLocalSocket* s = m_server->nextPendingConnection()) {
+        if (unjoinedCount() >= kMaxUnjoined) {
+            s->abort();
+            delete s;
+            continue;
+        }
         auto c = std::make_shared<Conn>();
         c->socket = s;
         s->setParent(this);
+        // Qt's own buffer stays small too: what is not read yet waits in the system's.
+        s->setReadBufferSize(StandinProtocol::LineReader::kMaxLineBytes);
         m_conns << c;
         const std::weak_ptr<Conn> w = c;
         connect(s, &QLocalSocket::readyRead, this, [this, w] {
@@ -212,15 +220,37 @@ void StandinDesktop::onNewConnection()
                     dropConnection(conn);
             },
             Qt::QueuedConnection);
+        QTimer::singleShot(m_helloTimeoutMs, s, [this, w] {
+            if (const auto conn = w.lock(); conn && !conn->joined)
+                abandon(conn);
+        });
     }
+}
+
+qsizetype StandinDesktop::unjoinedCount() const
+{
+    return std::count_if(m_conns.cbegin(), m_conns.cend(), [](const auto& c) { return !c->joined; });
+}
+
+void StandinDesktop::abandon(const std::shared_ptr<Conn>& c)
+{
+    if (c->socket)
+        c->socket->abort();
+    QTimer::singleShot(0, this, [this, w = std::weak_ptr<Conn>(c)] {
+        if (const auto conn = w.lock())
+            dropConnection(conn);
+    });
 }
 
 void StandinDesktop::readInto(const std::shared_ptr<Conn>& c)
 {
-    if (!c->socket)
-        return;
-    c->buffer += c->socket->readAll();
-    StandinProtocol::takeMessages(c->buffer, [&](const QJsonObject& m) { c->pending << m; });
+    while (c->socket && c->socket->bytesAvailable() > 0) {
+        const QByteArray bytes = c->socket->read(StandinProtocol::LineReader::kMaxLineBytes);
+        if (!c->reader.feed(bytes, [&](const QJsonObject& m) { c->pending << m; })) {
+            abandon(c);
+            return;
+        }
+    }
 }
 
 void StandinDesktop::drain(const std::shared_ptr<Conn>& c)

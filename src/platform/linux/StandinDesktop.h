@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Workspace.h"
+#include "platform/linux/StandinProtocol.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -28,6 +29,10 @@ public:
 
     static constexpr int kDefaultRequestTimeoutMs = 120000; // as an Apple event's
     static constexpr int kDeactivationGraceMs = 150;
+    // A connection must say who it is this soon, and only so many may wait to do so: a peer that connects
+    // and stays silent would otherwise hold a descriptor for good.
+    static constexpr int kDefaultHelloTimeoutMs = 3000;
+    static constexpr int kMaxUnjoined = 32;
     // This application as the workspace lists it.
     static RunningApp thisApplication();
 
@@ -53,6 +58,7 @@ public:
 
     void setRequestTimeout(int ms) { m_timeoutMs = ms; }
     int requestTimeout() const { return m_timeoutMs; }
+    void setHelloTimeout(int ms) { m_helloTimeoutMs = ms; }
 
 signals:
     void activated(const RunningApp& app); // null app: something outside the stand-in desktop
@@ -63,7 +69,7 @@ signals:
 private:
     struct Conn {
         QPointer<QLocalSocket> socket;
-        QByteArray buffer;
+        StandinProtocol::LineReader reader;
         QList<QJsonObject> pending;
         RunningApp app;
         bool joined = false;
@@ -79,6 +85,9 @@ private:
     void drain(const std::shared_ptr<Conn>& c);
     void handle(const std::shared_ptr<Conn>& c, const QJsonObject& m);
     void dropConnection(const std::shared_ptr<Conn>& c);
+    // Closes the connection of a misbehaving peer; it is dropped from the event loop.
+    void abandon(const std::shared_ptr<Conn>& c);
+    qsizetype unjoinedCount() const;
     void onFocusWindowChanged(QWindow* window);
     void checkDeactivation(std::weak_ptr<Conn> c, quint64 activations);
     void setFront(FrontKind kind, const std::shared_ptr<Conn>& c = {});
@@ -93,4 +102,5 @@ private:
     std::weak_ptr<Conn> m_absorbed; // deactivated while the panel took the focus
     qint64 m_nextId = 0;
     int m_timeoutMs = kDefaultRequestTimeoutMs;
+    int m_helloTimeoutMs = kDefaultHelloTimeoutMs;
 };

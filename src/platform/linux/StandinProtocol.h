@@ -69,6 +69,42 @@ inline QByteArray encode(const QJsonObject& message)
     return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// Splits what a peer sends into messages, one JSON object a line. Only the bytes just received are searched
+// for a line end, and a line may not grow past kMaxLineBytes: every message fits in a small part of that,
+// and a peer that goes beyond it is misbehaving.
+class LineReader
+{
+public:
+    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+
+    // Hands every complete line that is a JSON object to onMessage (other lines are skipped); false, with
+    // the rest of the bytes ignored, once a line is longer than the cap.
+    template<typename F>
+    bool feed(const QByteArray& bytes, F&& onMessage)
+    {
+        for (qsizetype start = 0; start < bytes.size();) {
+            const qsizetype nl = bytes.indexOf('\n', start);
+            const qsizetype end = nl < 0 ? bytes.size() : nl;
+            if (m_line.size() + (end - start) > kMaxLineBytes) {
+                m_line.clear();
+                return false;
+            }
+            m_line.append(bytes.constData() + start, end - start);
+            if (nl < 0)
+                break;
+            const QJsonDocument doc = QJsonDocument::fromJson(m_line);
+            m_line.clear();
+            if (doc.isObject())
+                onMessage(doc.object());
+            start = nl + 1;
+        }
+        return true;
+    }
+
+private:
+    QByteArray m_line; // the unfinished line
+};
+
 // Takes every complete line out of the buffer; a line that is not a JSON object is skipped.
 template<typename F>
 void takeMessages(QByteArray& buffer, F&& onMessage)
