@@ -3,6 +3,7 @@
 #include "platform/FinderInfo.h"
 #include "platform/Platform.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -36,7 +37,16 @@ QIcon GetIcon(const FolderItem& item, int n)
 {
     if (item.isNull() || !item.Exists())
         return {};
-    return picture(Platform::finderInfo().fileIcon(item.NativePath()), n);
+    if (!item.IsPackage())
+        return picture(Platform::finderInfo().fileIcon(item.NativePath()), n);
+    // An application's icon is shown anew at every switch to it; made once for the run, it costs no
+    // memory each time.
+    static QHash<QPair<QString, int>, QIcon> packages;
+    const QPair<QString, int> key(item.NativePath(), n);
+    auto it = packages.constFind(key);
+    if (it == packages.constEnd())
+        it = packages.insert(key, picture(Platform::finderInfo().fileIcon(item.NativePath()), n));
+    return it.value();
 }
 
 QIcon GetForFileType(const QString& fileType, int n)

@@ -9,7 +9,8 @@
 // on standard and high-resolution displays.
 namespace Icon {
 
-// The icon of an existing file, folder or package; a null icon for none and for a missing item.
+// The icon of an existing file, folder or package; a null icon for none and for a missing item. A package's
+// icon is made once for the run.
 QIcon GetIcon(const FolderItem& item, int n);
 // The icon shown for files of that type.
 QIcon GetForFileType(const QString& fileType, int n);

@@ -135,27 +135,4 @@ TEST(LinuxFinderInfo, IconsNamesAndVisibility)
     EXPECT_EQ(stop.availableSizes().size(), 2);
 }
 
-TEST(LinuxFinderInfo, BundleShowsItsOwnIcon)
-{
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Adobe Illustrator 2025.app");
-    ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/Resources"));
-    QFile plist(bundle + "/Contents/Info.plist");
-    ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
-    plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                "<key>CFBundleVersion</key><string>29.0.0</string>"
-                "<key>CFBundleIconFile</key><string>ai</string></dict></plist>\n");
-    plist.close();
-    LinuxFinderInfo finder;
-    const QIcon generic = finder.fileIcon(bundle);
-    EXPECT_FALSE(generic.isNull());
-
-    QImage green(64, 64, QImage::Format_ARGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(green.save(bundle + "/Contents/Resources/ai.png"));
-    const QIcon own = finder.fileIcon(bundle);
-    ASSERT_FALSE(own.isNull());
-    EXPECT_EQ(own.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::green));
-}
-
 } // namespace

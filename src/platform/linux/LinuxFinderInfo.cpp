@@ -3,12 +3,16 @@
 #include "platform/RegularFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLinearGradient>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QXmlStreamReader>
 #include <array>
@@ -56,6 +60,27 @@ QString bundleIconName(const QString& plistPath)
     return {};
 }
 
+// An .icns with every size up to 1,024 pixels stays well below this.
+constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
+
+// Every picture in the bytes, as one icon: an .icns holds one for each size.
+QIcon iconFromBytes(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QIcon icon;
+    for (int i = 0; i < 32; ++i) {
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    return icon;
+}
+
 // A bundle shows its own icon: the picture its Info.plist names in Contents/Resources, when this
 // platform can read that picture.
 QIcon bundleIcon(const QString& path)
@@ -67,11 +92,54 @@ QIcon bundleIcon(const QString& path)
     const QDir resources(contents.filePath(QStringLiteral("Resources")));
     for (const QString& candidate : { name, name + QStringLiteral(".icns"), name + QStringLiteral(".png"),
                                       name + QStringLiteral(".svg") }) {
-        const QString file = resources.filePath(candidate);
-        if (QFileInfo(file).isFile() && QImageReader(file).canRead())
-            return QIcon(file);
+        if (const std::optional<QByteArray> bytes
+            = RegularFile::read(resources.filePath(candidate), kMaxIconBytes)) {
+            const QIcon icon = iconFromBytes(*bytes);
+            if (!icon.isNull())
+                return icon;
+        }
     }
     return {};
+}
+
+// What an application without a readable icon of its own shows: the theme's, else a plain one drawn here.
+QIcon genericApplicationIcon()
+{
+    static const QIcon icon = [] {
+        const QIcon themed = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+        if (!themed.isNull())
+            return themed;
+        QIcon drawn;
+        for (const int size : { 16, 32, 64, 128 }) {
+            QPixmap pm(size, size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(size / 16.0, size / 16.0);
+            const QColor frame(74, 84, 100);
+            QLinearGradient fill(0, 1, 0, 15);
+            fill.setColorAt(0, QColor(150, 164, 186));
+            fill.setColorAt(1, QColor(96, 110, 134));
+            p.setPen(QPen(frame, 0.75));
+            p.setBrush(fill);
+            p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+            // A window: the sign of a program rather than a document or a folder.
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(4, 5, 8, 6.5));
+            p.setBrush(frame);
+            p.drawRect(QRectF(4, 5, 8, 1.5));
+            p.end();
+            drawn.addPixmap(pm);
+        }
+        return drawn;
+    }();
+    return icon;
+}
+
+bool isApplicationBundle(const QFileInfo& info)
+{
+    return info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -125,9 +193,17 @@ QIcon LinuxFinderInfo::fileIcon(const QString& path) const
     if (!info.exists() && !info.isSymLink())
         return {};
     if (info.isDir()) {
-        const QIcon own = bundleIcon(info.absoluteFilePath());
-        if (!own.isNull())
+        // Kept for the run: the header shows the served application's icon again at every switch.
+        const QString key = info.absoluteFilePath();
+        if (const auto it = m_bundleIcons.constFind(key); it != m_bundleIcons.constEnd())
+            return it.value();
+        QIcon own = bundleIcon(key);
+        if (own.isNull() && isApplicationBundle(info))
+            own = genericApplicationIcon();
+        if (!own.isNull()) {
+            m_bundleIcons.insert(key, own);
             return own;
+        }
     }
     return QFileIconProvider().icon(info);
 }

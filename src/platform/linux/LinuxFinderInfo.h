@@ -2,6 +2,8 @@
 
 #include "platform/FinderInfo.h"
 
+#include <QHash>
+
 // Labels are freedesktop tags (the extended attribute "user.xdg.tags") that name a Finder colour;
 // icons come from the desktop's icon theme.
 class LinuxFinderInfo : public FinderInfo
@@ -20,4 +22,8 @@ public:
     // The label number that a comma-separated tag list names: the first tag that is a Finder colour
     // (letter case ignored), 0 when none is.
     static int labelIndexOfTags(const QByteArray& tags);
+
+private:
+    // The icons of bundles, by path.
+    mutable QHash<QString, QIcon> m_bundleIcons;
 };
