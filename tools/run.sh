@@ -37,7 +37,8 @@ if $headless; then
     pids+=($!)
 fi
 
-bundle="$root/standin/demo/Adobe Illustrator 2025/Adobe Illustrator 2025.app"
+# The build's copy of the demo: it carries the application icon made at build time.
+bundle="$build/standin/demo/Adobe Illustrator 2025/Adobe Illustrator 2025.app"
 mkfifo "$run_dir/standin.in"
 "$build/standin/bin/illustrator-standin" --bundle "$bundle" --log "$run_dir/standin.log" <"$run_dir/standin.in" &
 pids+=($!)

@@ -138,3 +138,22 @@ TEST_F(BundleIconTest, ABundlesIconIsMadeOnceARun)
     EXPECT_EQ(fake.iconRequests.count(app), 2) << "once for each size";
     EXPECT_TRUE(Icon::GetIcon(FolderItem(dir.filePath("Missing.app")), 16).isNull());
 }
+
+TEST_F(BundleIconTest, TheDemoIllustratorShowsTheIconMadeForIt)
+{
+    const QString demo
+        = QStringLiteral(KELBO_BUILD_DIR "/standin/demo/Adobe Illustrator 2025/Adobe Illustrator 2025.app");
+    ASSERT_TRUE(QFileInfo(demo + "/Contents/Resources/Illustrator.icns").isFile());
+    const QIcon icon = finder.fileIcon(demo);
+    EXPECT_FALSE(samePicture(icon, folderIcon));
+    EXPECT_FALSE(samePicture(icon, finder.fileIcon(bundle("Generic.app"))));
+    // The orange of its pen nib.
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+    int orange = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            orange += c.red() > 220 && c.green() > 120 && c.green() < 180 && c.blue() < 60;
+        }
+    EXPECT_GT(orange, 32);
+}

@@ -39,7 +39,8 @@ bool copyTree(const QString& from, const QString& to)
 
 DemoInstallation copyDemoInstallation(const QString& into)
 {
-    EXPECT_TRUE(copyTree(QStringLiteral(KELBO_SOURCE_DIR "/standin/demo"), into)) << into.toStdString();
+    // The build's copy: it carries the application icon made at build time.
+    EXPECT_TRUE(copyTree(QStringLiteral(KELBO_BUILD_DIR "/standin/demo"), into)) << into.toStdString();
     DemoInstallation demo;
     demo.folder = QDir(into).filePath("Adobe Illustrator 2025");
     demo.bundle = demo.folder + "/Adobe Illustrator 2025.app";
