@@ -242,6 +242,9 @@ bool LinuxFinderInfo::isVisible(const QString& path) const
 
 bool LinuxFinderInfo::isInDesktopTrash(const QString& path) const
 {
+    // Every trash folder's name holds this; most paths are ruled out without more work.
+    if (!path.contains(QLatin1String("Trash")))
+        return false;
     const QString clean = QDir::cleanPath(path);
     const auto atOrUnder = [&clean](QStringView folder, qsizetype from) {
         return clean.size() == from + folder.size() || clean.at(from + folder.size()) == QLatin1Char('/');
