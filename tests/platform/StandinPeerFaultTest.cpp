@@ -1,5 +1,6 @@
 // The stand-in desktop against peers that misbehave: connections that never say who they are, and lines
 // without end. They are dropped, the descriptors come back, and real applications still join.
+#include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 #include "platform/linux/StandinProtocol.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -146,4 +148,19 @@ TEST(StandinLineReader, SplitsLinesAcrossPiecesAndStopsAtTheCap)
     EXPECT_TRUE(reader.feed("\n", onMessage));
     EXPECT_TRUE(reader.feed(QByteArray(cap - 1, ' '), onMessage));
     EXPECT_FALSE(reader.feed("  ", onMessage));
+}
+
+TEST(LinuxPlatformStart, RaisesTheSoftDescriptorLimitToTheHardOne)
+{
+    rlimit original {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    rlimit low = original;
+    low.rlim_cur = std::min<rlim_t>(256, original.rlim_max);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    LinuxPlatform::raiseDescriptorLimit();
+    rlimit now {};
+    ::getrlimit(RLIMIT_NOFILE, &now);
+    EXPECT_EQ(now.rlim_cur, original.rlim_max);
+    EXPECT_EQ(now.rlim_max, original.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &original);
 }
