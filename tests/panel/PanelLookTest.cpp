@@ -1,7 +1,6 @@
 // What the panel shows: list sizes, the shortcut column, the title strip's buttons and the appearance of
 // its standard controls, on a real panel window.
 #include "PanelFixture.h"
-
 #include "app/App.h"
 #include "illustrator/Mapping.h"
 #include "look/AdvancedButton.h"
