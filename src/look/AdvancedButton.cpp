@@ -5,7 +5,10 @@
 #include "platform/Appearance.h"
 #include "platform/Platform.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 AdvancedButton::AdvancedButton(QWidget* parent)
     : BackdropCanvas(parent)
@@ -72,13 +75,28 @@ void AdvancedButton::Event_MouseUp()
     update();
 }
 
+bool AdvancedButton::pointerOver() const
+{
+    return rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
 void AdvancedButton::enterEvent(QEnterEvent*)
 {
+    if (m_inAction)
+        return;
+    if (m_afterAction) {
+        m_afterAction = false;
+        if (!pointerOver())
+            return;
+    }
     Event_MouseEnter();
 }
 
 void AdvancedButton::leaveEvent(QEvent*)
 {
+    m_afterAction = false;
+    if (m_inAction)
+        return;
     Event_MouseExit();
 }
 
@@ -88,7 +106,22 @@ void AdvancedButton::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressed = true;
+    m_inAction = true;
+    const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
+    QPointer<AdvancedButton> self(this);
     Event_MouseDown();
+    if (!self)
+        return;
+    m_inAction = false;
+    // A menu opened by the Action took the release: the press ends here, and the look follows the pointer.
+    if (m_pressed && held && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        m_pressed = false;
+        m_afterAction = true;
+        if (pointerOver())
+            Event_MouseEnter();
+        else
+            Event_MouseUp();
+    }
 }
 
 void AdvancedButton::mouseReleaseEvent(QMouseEvent* event)

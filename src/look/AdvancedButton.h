@@ -35,5 +35,10 @@ protected:
 private:
     enum class Look { Normal, Hover, Pushed };
     QIcon picture(Look look) const;
+    bool pointerOver() const;
     bool m_pressed = false;
+    // The Action is running (its menu is open): the pointer moves in the menu, not on the button.
+    bool m_inAction = false;
+    // The menu has just closed; the first enter that follows may be the toolkit's, not the pointer's.
+    bool m_afterAction = false;
 };

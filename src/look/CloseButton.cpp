@@ -15,12 +15,18 @@ CloseButton::CloseButton(QWidget* parent)
 
 void CloseButton::showPicture(bool hover)
 {
+    m_hover = hover;
     // The appearance is asked anew each time; the button keeps none of its own.
     const bool dark = Platform::appearance().isDark();
     if (hover)
         setBackdrop(dark ? CloseDarkOver() : CloseLightOver());
     else
         setBackdrop(dark ? CloseDark() : CloseLight());
+}
+
+void CloseButton::showAppearance()
+{
+    showPicture(m_hover);
 }
 
 void CloseButton::Event_Open()

@@ -16,6 +16,10 @@ public:
     void Event_MouseDown();
     void Event_MouseUp();
 
+    // Shows the picture of the present state (hover or normal) in the present appearance; its window calls
+    // this when it repaints, so an appearance change reaches the button without taking the hover away.
+    void showAppearance();
+
 signals:
     void Action();
 
@@ -28,4 +32,5 @@ protected:
 private:
     void showPicture(bool hover);
     bool m_pressed = false;
+    bool m_hover = false;
 };

@@ -76,6 +76,32 @@ QString wordOf(QChar c)
     }
 }
 
+Qt::Key keyOf(const QString& name)
+{
+    static const QHash<QString, Qt::Key> named {
+        { QStringLiteral("PageUp"), Qt::Key_PageUp }, { QStringLiteral("PageDown"), Qt::Key_PageDown },
+        { QStringLiteral("Up"), Qt::Key_Up },         { QStringLiteral("Down"), Qt::Key_Down },
+        { QStringLiteral("Left"), Qt::Key_Left },     { QStringLiteral("Right"), Qt::Key_Right },
+        { QStringLiteral("\u21A9"), Qt::Key_Return }, { QStringLiteral("\u21E5"), Qt::Key_Tab },
+        { QStringLiteral("\u2423"), Qt::Key_Space },  { QStringLiteral("\u232B"), Qt::Key_Backspace },
+        { QStringLiteral("\u238B"), Qt::Key_Escape }, { QStringLiteral("\u2326"), Qt::Key_Delete },
+        { QStringLiteral("\u2196"), Qt::Key_Home },   { QStringLiteral("\u2198"), Qt::Key_End },
+        { QStringLiteral("\u2327"), Qt::Key_Clear },  { QStringLiteral("\u2324"), Qt::Key_Enter },
+    };
+    if (const auto it = named.constFind(name); it != named.constEnd())
+        return it.value();
+    if (name.size() > 1 && name.startsWith(QLatin1Char('F'))) {
+        bool ok = false;
+        const int n = name.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 35)
+            return Qt::Key(Qt::Key_F1 + n - 1);
+        return Qt::Key_unknown;
+    }
+    if (name.size() == 1 && name.at(0).unicode() >= 0x20 && name.at(0).unicode() < 0x100)
+        return Qt::Key(name.at(0).toUpper().unicode());
+    return Qt::Key_unknown;
+}
+
 } // namespace
 
 std::optional<Line> parseLine(const QString& text)
@@ -183,6 +209,38 @@ QString keyEquivalentText(const QString& displayText)
                                                false);
     out = RegExMBSGeneral::RegExMBS_ReplaceAll(out, QStringLiteral("^.+F1[6-9]$"), QString(), false);
     return out;
+}
+
+QKeySequence keySequence(const QString& keyEquivalent)
+{
+    if (keyEquivalent.isEmpty())
+        return {};
+    // The key itself may be "-": only the words before the last separator are modifiers.
+    QString rest = keyEquivalent;
+    Qt::KeyboardModifiers modifiers;
+    static const struct {
+        QLatin1String word;
+        Qt::KeyboardModifier modifier;
+    } kWords[] = {
+        { QLatin1String("Cmd-"), Qt::MetaModifier },
+        { QLatin1String("Ctrl-"), Qt::ControlModifier },
+        { QLatin1String("opt-"), Qt::AltModifier },
+        { QLatin1String("shift-"), Qt::ShiftModifier },
+    };
+    for (bool found = true; found && rest.size() > 1;) {
+        found = false;
+        for (const auto& w : kWords) {
+            if (rest.startsWith(w.word) && rest.size() > w.word.size()) {
+                modifiers |= w.modifier;
+                rest.remove(0, w.word.size());
+                found = true;
+            }
+        }
+    }
+    const Qt::Key key = keyOf(rest);
+    if (key == Qt::Key_unknown)
+        return {};
+    return QKeySequence(QKeyCombination(modifiers, key));
 }
 
 } // namespace PanelHotKeyTexts

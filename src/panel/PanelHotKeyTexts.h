@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QKeySequence>
 #include <QString>
 #include <optional>
 
@@ -51,5 +52,9 @@ QString getHotKeyString(const QString& path, bool keyEquivalent);
 
 // The menu form of a shortcut display text: ⌥⌘F11 -> "opt-Cmd-F11"; empty for F16-F19 with modifiers.
 QString keyEquivalentText(const QString& displayText);
+
+// The key sequence of a key-equivalent text, as the keys are pressed here: Cmd is the Super key (Qt's Meta),
+// Ctrl the Control key, opt Alt. Empty for an empty text or a key without a name here.
+QKeySequence keySequence(const QString& keyEquivalent);
 
 } // namespace PanelHotKeyTexts

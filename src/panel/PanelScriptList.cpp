@@ -12,6 +12,7 @@
 #include "illustrator/ShortcutPrefs.h"
 #include "illustrator/forIllustrator.h"
 #include "look/RowPictures.h"
+#include "look/SystemFonts.h"
 #include "panel/PanelHotKeyTexts.h"
 #include "panel/PanelPathKey.h"
 #include "platform/AliasRecords.h"
@@ -160,12 +161,7 @@ void PanelScriptList::setScrollBarValue(int value)
 
 QFont PanelScriptList::listFont() const
 {
-    QFont font = QApplication::font();
-    if (Listbox1.TextFont == QLatin1String("SmallSystem") && font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
-    if (Listbox1.TextSize > 0)
-        font.setPointSize(Listbox1.TextSize);
-    return font;
+    return SystemFonts::font(Listbox1.TextFont, Listbox1.TextSize);
 }
 
 void PanelScriptList::addWarningRow(const QString& message)

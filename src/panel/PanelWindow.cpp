@@ -8,6 +8,8 @@
 #include "look/BackdropCanvas.h"
 #include "look/CloseButton.h"
 #include "look/PictureResources.h"
+#include "look/SystemFonts.h"
+#include "look/ThemePalette.h"
 #include "panel/PanelHotKeyTexts.h"
 #include "panel/PanelListView.h"
 #include "panel/PanelPaint.h"
@@ -81,9 +83,7 @@ PanelWindow::PanelWindow()
     LabelAdobeAppName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setLabelTextColor(Qt::black);
     LabelTitle->setAlignment(Qt::AlignCenter);
-    QFont small = LabelTitle->font();
-    small.setPointSize(11);
-    LabelTitle->setFont(small);
+    LabelTitle->setFont(SystemFonts::font(QStringLiteral("SmallSystem"), 11));
     ScrollBar1->setFocusPolicy(Qt::NoFocus);
     ScrollBar1->setTracking(true);
     ScrollBar1->setRange(0, 100);
@@ -328,7 +328,8 @@ void PanelWindow::paintEvent(QPaintEvent*)
         pal.setColor(QPalette::WindowText, PanelPaint::titleColor(dark));
         LabelTitle->setPalette(pal);
     }
-    CanvasClose->setBackdrop(dark ? CloseDark() : CloseLight());
+    CanvasClose->showAppearance();
+    ThemePalette::apply(ScrollBar1, dark);
 }
 
 // ---- Moving and resizing by hand: the title strip moves, the grip resizes ----
@@ -414,14 +415,8 @@ void fillMenu(QMenu& menu, const FolderMenuEntry& entry)
         QAction* action = menu.addAction(child->picture, child->text);
         action->setData(QVariant::fromValue(quintptr(child.get())));
         if (!child->keyEquivalent.isEmpty()) {
-            // Menu words to key names: Cmd is the platform's command key (Ctrl here), Ctrl its Meta.
-            QString keys = child->keyEquivalent;
-            keys.replace(QLatin1String("Cmd-"), QLatin1String("Ctrl+"))
-                .replace(QLatin1String("opt-"), QLatin1String("Alt+"))
-                .replace(QLatin1String("shift-"), QLatin1String("Shift+"));
-            if (keys.startsWith(QLatin1String("Ctrl-")))
-                keys.replace(0, 5, QStringLiteral("Meta+"));
-            action->setShortcut(QKeySequence(keys));
+            // Global shortcuts are pressed by physical key: Command is Super (Meta), Control is Ctrl.
+            action->setShortcut(PanelHotKeyTexts::keySequence(child->keyEquivalent));
             action->setShortcutVisibleInContextMenu(true);
         }
     }
@@ -434,6 +429,7 @@ const FolderMenuEntry* PanelWindow::showFolderMenu(const FolderMenuEntry& root)
     QPointer<PanelWindow> self(this);
     QMenu menu;
     fillMenu(menu, root);
+    ThemePalette::apply(&menu, Platform::appearance().isDark());
     QAction* chosen = menu.exec(QCursor::pos());
     if (!self || !chosen)
         return nullptr;
@@ -455,6 +451,7 @@ void PanelWindow::popupAdvanced(bool atButton)
         action->setData(item.tag);
         action->setEnabled(item.enabled);
     }
+    ThemePalette::apply(&menu, Platform::appearance().isDark());
     const QPoint at = atButton
         ? mapToGlobal(QPoint(AdvancedButton1->x() + AdvancedButton1->width(), AdvancedButton1->y()))
         : QCursor::pos();
@@ -475,6 +472,7 @@ void PanelWindow::Listbox1_ContextMenu(int y)
         action->setData(item.tag);
         action->setEnabled(item.enabled);
     }
+    ThemePalette::apply(&menu, Platform::appearance().isDark());
     QAction* chosen = menu.exec(QCursor::pos());
     if (!self || !chosen || list.Listbox1.ListIndex() < 0)
         return;
@@ -490,6 +488,7 @@ void PanelWindow::Canvas1_ContextMenu(const QPoint& globalPos)
     QMenu menu;
     const QString text = LabelAdobeAppName->text();
     menu.addAction(text);
+    ThemePalette::apply(&menu, Platform::appearance().isDark());
     QAction* chosen = menu.exec(globalPos);
     if (!chosen)
         return;

@@ -91,7 +91,8 @@ void prefsWindow::CreateControls()
     PopupSize = new QComboBox(mContent);
     PopupSize->addItems({ Localized::kMaximum(), Localized::kLarge(), Localized::kMedium(),
                           Localized::kSmall(), Localized::kMinimum() });
-    PopupSize->setGeometry(114, 22, 94, 20);
+    // The longest item ("Extra Large") is wider here than in the layout's own font.
+    PopupSize->setGeometry(114, 22, qMax(94, PopupSize->sizeHint().width()), 20);
     PopupSize->setCurrentIndex(2);
     Separator1 = separator(mContent, 20, 55);
 

@@ -4,6 +4,7 @@
 #include "illustrator/myScriptFile.h"
 #include "look/AddRemoveButtons.h"
 #include "look/PictureResources.h"
+#include "look/ThemePalette.h"
 #include "platform/Appearance.h"
 #include "platform/Platform.h"
 #include "shortcuts/ShortcutContainer.h"
@@ -21,6 +22,24 @@ const QColor kInactiveText(0x999999);
 bool isDark()
 {
     return Platform::appearance().isDark();
+}
+
+// The hint's grey is made for a light window; on a dark one it takes the grey with the same contrast.
+void colourHint(QLabel* label)
+{
+    const QColor light(0x3F3F3F);
+    QColor colour = light;
+    if (isDark()) {
+        const QWidget* under = label->parentWidget() ? label->parentWidget() : label;
+        const double ratio
+            = ThemePalette::contrast(light, ThemePalette::palette(false).color(QPalette::Window));
+        colour = ThemePalette::greyWithContrast(ratio, under->palette().color(QPalette::Window));
+    }
+    QPalette pal = label->palette();
+    if (pal.color(QPalette::WindowText) != colour) {
+        pal.setColor(QPalette::WindowText, colour);
+        label->setPalette(pal);
+    }
 }
 
 } // namespace
@@ -129,6 +148,7 @@ void ShortcutContainer::ListboxBuiltIn_CellAction(int row, int column)
 
 void ShortcutContainer::SetLabelKeySettingVisible()
 {
+    colourHint(m_labelKeySetting);
     m_labelKeySetting->setVisible(m_listbox1->ListIndex() >= 0 || m_listboxBuiltIn->ListIndex() >= 0);
 }
 

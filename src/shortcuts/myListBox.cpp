@@ -1,5 +1,7 @@
 #include "shortcuts/myListBox.h"
 
+#include "look/ThemePalette.h"
+
 #include <QAbstractTableModel>
 #include <QDrag>
 #include <QDropEvent>
@@ -122,9 +124,15 @@ public:
         if (m_view->CellTextPaint) {
             if (const std::optional<QColor> colour = m_view->CellTextPaint(index.row(), index.column())) {
                 opt.palette.setColor(QPalette::Text, *colour);
-                opt.palette.setColor(QPalette::HighlightedText, *colour);
+                // On the selection the colour stays only where it can still be read.
+                opt.palette.setColor(
+                    QPalette::HighlightedText,
+                    ThemePalette::readableOn(*colour, option.palette.color(QPalette::Highlight),
+                                             option.palette.color(QPalette::HighlightedText)));
             }
         }
+        // The selection shows the row; a focus frame would stay on a cell after its row is deselected.
+        opt.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
@@ -211,6 +219,32 @@ void myListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     emit DoubleClick();
+}
+
+void myListBox::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!CellBackgroundPaint)
+        return;
+    // The rows below the last one get the backgrounds of the rows they would be, as the owner paints them.
+    const int count = m_list.RowCount();
+    int top = count == 0 ? 0 : rowViewportPosition(count - 1) + rowHeight(count - 1);
+    const int h = kDefaultRowHeight;
+    if (top >= viewport()->height())
+        return;
+    QPainter p(viewport());
+    for (int row = count; top < viewport()->height(); ++row, top += h) {
+        for (int column = 0; column < ShortcutList::kColumnCount; ++column) {
+            if (isColumnHidden(column))
+                continue;
+            const QRect cell(columnViewportPosition(column), top, columnWidth(column), h);
+            p.save();
+            p.translate(cell.topLeft());
+            p.setClipRect(QRect(QPoint(0, 0), cell.size()));
+            CellBackgroundPaint(p, row, column, QRect(QPoint(0, 0), cell.size()));
+            p.restore();
+        }
+    }
 }
 
 void myListBox::startDrag(Qt::DropActions supportedActions)

@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -152,6 +154,23 @@ TEST_F(PrefsWindowTest, LabelsTakeTheirTextWidthAndThePopupsFollowThem)
     EXPECT_EQ(window->PopupClick->x(), window->Label5->x() + window->Label5->width());
     EXPECT_EQ(window->PopupSize->y(), 22);
     EXPECT_EQ(window->PopupClick->y(), 221);
+}
+
+TEST_F(PrefsWindowTest, SizePopupShowsItsLongestItemWhole)
+{
+    open();
+    QComboBox* popup = window->PopupSize;
+    for (int i = 0; i < popup->count(); ++i) {
+        SCOPED_TRACE(popup->itemText(i).toStdString());
+        popup->setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(popup);
+        option.editable = false;
+        option.currentText = popup->currentText();
+        const QRect field
+            = popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup);
+        EXPECT_GE(field.width(), popup->fontMetrics().horizontalAdvance(popup->currentText()));
+    }
 }
 
 TEST_F(PrefsWindowTest, AJapaneseInterfaceKeepsTheBareMeasuredWidths)

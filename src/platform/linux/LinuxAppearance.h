@@ -2,7 +2,10 @@
 
 #include "platform/Appearance.h"
 
-// Dark when the application palette's window colour is dark; follows theme and palette changes.
+#include <optional>
+
+// Dark when the application palette's window colour is dark; follows theme and palette changes. The
+// environment variable KELBO_APPEARANCE (dark, light) overrides it, and gives a light palette a dark one.
 class LinuxAppearance : public Appearance
 {
     Q_OBJECT
@@ -14,5 +17,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::optional<bool> m_forced;
     bool m_lastDark = false;
 };
