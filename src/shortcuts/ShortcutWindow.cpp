@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QPointer<ShortcutWindow> ShortcutWindow::s_current;
@@ -147,6 +148,15 @@ void ShortcutWindow::closeEvent(QCloseEvent* event)
 void ShortcutWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Minimised by a window manager that offers it all the same: the modal window would block the
+        // application out of sight, so it comes back at once.
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            activateWindow();
+        });
+    }
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             Event_Activate();

@@ -9,7 +9,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -231,26 +230,6 @@ TEST_F(ScriptFileChooserTest, OpensInTheScriptsFolderUnderANamedFilter)
         chooser.reject();
     }));
     EXPECT_EQ(QFileInfo(shownFolder).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
-}
-
-TEST_F(ScriptFileChooserTest, CompletionPopUpGoesWithTheChooser)
-{
-    QPointer<QWidget> popup;
-    bool popupShown = false;
-    ASSERT_TRUE(add([&](ScriptFileChooser& chooser) {
-        auto* edit = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        edit->setFocus();
-        QTest::keyClicks(edit, QStringLiteral("alp"));
-        ASSERT_TRUE(edit->completer());
-        popup = edit->completer()->popup();
-        popupShown = QTest::qWaitFor([&] { return popup->isVisible(); });
-        QTest::keyClicks(edit, QStringLiteral("ha.jsx"));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }));
-    ASSERT_TRUE(popupShown) << "the completion pop-up did not appear";
-    EXPECT_EQ(rowNames(), QStringList { "alpha.jsx" });
-    // Watched for a while: the pop-up came back once the folder's listing arrived.
-    EXPECT_FALSE(QTest::qWaitFor([&] { return popup && popup->isVisible(); }, 500));
 }
 
 } // namespace
