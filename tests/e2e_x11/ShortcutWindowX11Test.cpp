@@ -104,6 +104,13 @@ protected:
         ASSERT_TRUE(run("xdotool", { "windowactivate", "--sync", xid() }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, kWait));
     }
+    // A picture of the screen for a person to look at, written when KELBO_SHORTCUT_SHOTS names a folder.
+    static void shoot(const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("KELBO_SHORTCUT_SHOTS");
+        if (!shots.isEmpty())
+            EXPECT_TRUE(run("import", { "-window", "root", shots + '/' + name }));
+    }
     int activations() const
     {
         const auto& host = static_cast<kelbotest::FakeScriptHost&>(Platform::scriptHost());
@@ -136,11 +143,7 @@ TEST_F(ShortcutWindowX11, AsksTheWindowManagerForNoTitleBarButtons)
     EXPECT_EQ(functions & (0x20 | 0x08 | 0x10), 0u) << hints.toStdString();
     EXPECT_NE(functions & 0x04, 0u) << "it can be moved";
 
-    // A look at it, for a person: written when KELBO_SHORTCUT_SHOTS names a folder.
-    const QString shots = qEnvironmentVariable("KELBO_SHORTCUT_SHOTS");
-    if (!shots.isEmpty()) {
-        EXPECT_TRUE(run("import", { "-window", "root", shots + "/shortcut-openbox.png" }));
-    }
+    shoot("shortcut-openbox.png");
 }
 
 // Openbox offers minimise all the same: the modal window comes back at once rather than block the
@@ -188,6 +191,8 @@ TEST_F(ShortcutWindowX11, ChoosersCompletionPopUpGoesAfterReturn)
     const QString folder = scriptDir.path();
     makeScript("alpha.jsx");
     makeScript("alpine.jsx");
+    QDir().mkpath(folder + "/Tool.scptd/Contents");
+    Preferences::pShortcatWinTop = Preferences::pShortcatWinLeft = 100;
     open();
     activate();
     QPointer<QWidget> popup;
@@ -203,8 +208,9 @@ TEST_F(ShortcutWindowX11, ChoosersCompletionPopUpGoesAfterReturn)
         edit->setFocus();
         popup = edit->completer()->popup();
         typed = run("xdotool", { "type", "--delay", "80", "alp" }).has_value()
-            && QTest::qWaitFor([&] { return popup && popup->isVisible(); }, kWait)
-            && run("xdotool", { "type", "--delay", "80", "ha.jsx" }).has_value()
+            && QTest::qWaitFor([&] { return popup && popup->isVisible(); }, kWait);
+        shoot("chooser-completion.png");
+        typed = typed && run("xdotool", { "type", "--delay", "80", "ha.jsx" }).has_value()
             && run("xdotool", { "key", "Return" }).has_value();
         QTimer::singleShot(kWait, chooser, [chooser] {
             if (chooser->isVisible())
@@ -220,4 +226,5 @@ TEST_F(ShortcutWindowX11, ChoosersCompletionPopUpGoesAfterReturn)
     EXPECT_EQ(scripts.row(0).name, QStringLiteral("alpha.jsx"));
     // Watched for a while: the pop-up stayed, or came back once the folder's listing arrived.
     EXPECT_FALSE(QTest::qWaitFor([&] { return popup && popup->isVisible(); }, 1500));
+    shoot("chooser-after-return.png");
 }
