@@ -1,5 +1,8 @@
-// The keyboard shortcut window as the window manager (openbox) and real typed keys reach it: what it asks of
-// the title bar, a close from there, and its file chooser's completion pop-up.
+// The keyboard shortcut and preferences windows as the window manager (openbox) and real typed keys reach
+// them: what they ask of the title bar, a close or minimise from there, and the file chooser's completion
+// pop-up.
+#include "prefs/Preferences.h"
+#include "prefs/prefsWindow.h"
 #include "shortcuts/ScriptFileChooser.h"
 #include "shortcuts/ShortcutContainer.h"
 #include "shortcuts/ShortcutFixture.h"
@@ -9,7 +12,9 @@
 #include "support/FakeScriptHost.h"
 #include "support/FakeWorkspace.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -67,6 +72,8 @@ protected:
     }
     void TearDown() override
     {
+        if (shown && shown != window)
+            delete shown.data();
         if (window)
             delete window.data();
         App::instance().curentAppNativePath.clear();
@@ -81,17 +88,33 @@ protected:
     void open()
     {
         window = ShortcutWindow::instance();
+        manage(window);
+    }
+    // Waits until the window manager has taken the window in (framed it, named its actions).
+    void manage(QWidget* w)
+    {
+        shown = w;
         auto managed = [&](int ms) {
             return QTest::qWaitFor([&] { return !property("_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, ms);
         };
         // A window mapped while openbox is still starting up can be missed by it: map it once more.
         if (!managed(3000)) {
-            window->hide();
-            window->show();
+            w->hide();
+            w->show();
         }
         ASSERT_TRUE(managed(kWait)) << "openbox never managed the window";
     }
-    QString xid() const { return QString::number(window->winId()); }
+    // The MWM functions the window asks for (only when it gives them: flag bit 0 of the hints).
+    uint motifFunctions() const
+    {
+        const QString hints = property("_MOTIF_WM_HINTS");
+        const QStringList fields
+            = hints.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (fields.size() < 3 || !(fields.at(0).trimmed().toUInt(nullptr, 16) & 0x1))
+            return ~0u;
+        return fields.at(1).trimmed().toUInt(nullptr, 16);
+    }
+    QString xid() const { return QString::number(shown->winId()); }
     // One property of the window as xprop prints it; empty when it is not set.
     QString property(const char* name) const
     {
@@ -102,14 +125,15 @@ protected:
     void activate()
     {
         ASSERT_TRUE(run("xdotool", { "windowactivate", "--sync", xid() }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->isActiveWindow(); }, kWait));
     }
     // A picture of the screen for a person to look at, written when KELBO_SHORTCUT_SHOTS names a folder.
     static void shoot(const QString& name)
     {
         const QString shots = qEnvironmentVariable("KELBO_SHORTCUT_SHOTS");
-        if (!shots.isEmpty())
+        if (!shots.isEmpty()) {
             EXPECT_TRUE(run("import", { "-window", "root", shots + '/' + name }));
+        }
     }
     int activations() const
     {
@@ -120,6 +144,7 @@ protected:
     QProcess wm;
     QString illustrator;
     QPointer<ShortcutWindow> window;
+    QPointer<QWidget> shown; // the window the X helpers act on
 };
 
 } // namespace
@@ -129,20 +154,10 @@ TEST_F(ShortcutWindowX11, AsksTheWindowManagerForNoTitleBarButtons)
 {
     Preferences::pShortcatWinTop = Preferences::pShortcatWinLeft = 100; // its title bar on the screen
     open();
-    // _MOTIF_WM_HINTS: flags, functions, decorations, ...; the functions are given (flag bit 0) and hold
-    // move and resize alone: no close (0x20), minimise (0x08) or maximise (0x10).
-    const QString hints = property("_MOTIF_WM_HINTS");
-    const QStringList fields = hints.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    ASSERT_GE(fields.size(), 3) << hints.toStdString();
-    bool ok = false;
-    const uint flags = fields.at(0).trimmed().toUInt(&ok, 16);
-    ASSERT_TRUE(ok);
-    const uint functions = fields.at(1).trimmed().toUInt(&ok, 16);
-    ASSERT_TRUE(ok);
-    EXPECT_TRUE(flags & 0x1) << hints.toStdString();
-    EXPECT_EQ(functions & (0x20 | 0x08 | 0x10), 0u) << hints.toStdString();
+    // The MWM functions hold move and resize alone: no close (0x20), minimise (0x08) or maximise (0x10).
+    const uint functions = motifFunctions();
+    EXPECT_EQ(functions & (0x20 | 0x08 | 0x10), 0u) << property("_MOTIF_WM_HINTS").toStdString();
     EXPECT_NE(functions & 0x04, 0u) << "it can be moved";
-
     shoot("shortcut-openbox.png");
 }
 
@@ -227,4 +242,27 @@ TEST_F(ShortcutWindowX11, ChoosersCompletionPopUpGoesAfterReturn)
     // Watched for a while: the pop-up stayed, or came back once the folder's listing arrived.
     EXPECT_FALSE(QTest::qWaitFor([&] { return popup && popup->isVisible(); }, 1500));
     shoot("chooser-after-return.png");
+}
+
+// The preferences window keeps its close box alone, and a close from the window manager drops the edits as
+// Cancel does and brings Illustrator back.
+TEST_F(ShortcutWindowX11, PreferencesKeepTheirCloseBoxWhichActsAsCancel)
+{
+    Preferences::pPanelFontSize = 1;
+    Preferences::pPrefsWinTop = Preferences::pPrefsWinLeft = 100;
+    QPointer<prefsWindow> prefs = prefsWindow::instance();
+    prefs->show();
+    manage(prefs);
+    const uint functions = motifFunctions();
+    EXPECT_NE(functions & 0x20, 0u) << "a close box";
+    EXPECT_EQ(functions & (0x08 | 0x10), 0u) << "no minimise or zoom";
+    activate();
+    prefs->PopupSize->setCurrentIndex(0);
+    const int before = activations();
+
+    ASSERT_TRUE(run("xdotool", { "key", "--clearmodifiers", "alt+F4" }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prefs.isNull(); }, kWait)) << "the window did not close";
+    EXPECT_EQ(Preferences::pPanelFontSize, 1);
+    EXPECT_FALSE(App::instance().IsShowPrefsWindow);
+    EXPECT_EQ(activations(), before + 1);
 }
