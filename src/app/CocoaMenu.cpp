@@ -3,9 +3,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace CocoaMenu {
 
@@ -68,6 +73,67 @@ bool isResizable(const QWidget* w)
 {
     return w->minimumSize() != w->maximumSize();
 }
+
+bool isMenuWidget(const QWidget* w)
+{
+    return qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w);
+}
+
+// A menu of a menu bar closed without a choice (Escape, a click on its title) leaves the focus where it
+// was before, as the Mac's menus do. Qt keeps it on the menu bar instead, or, where the menu took the
+// window's activation, nowhere: the standard items then found no text to act on until the user clicked.
+class FocusKeeper : public QObject
+{
+public:
+    FocusKeeper()
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && !isMenuWidget(now) && !isMenuWidget(now->window()))
+                m_lastFocus = now;
+        });
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && isMenuBarMenu(watched)) {
+            // After Qt's own handling of the closing key, which puts the menu bar in keyboard mode.
+            QTimer::singleShot(0, this, [this] { giveFocusBack(); });
+        }
+        return false;
+    }
+
+private:
+    static bool isMenuBarMenu(QObject* o)
+    {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu)
+            return false;
+        const QList<QObject*> owners = menu->menuAction()->associatedObjects();
+        return std::any_of(owners.cbegin(), owners.cend(),
+                           [](QObject* owner) { return qobject_cast<QMenuBar*>(owner) != nullptr; });
+    }
+
+    void giveFocusBack()
+    {
+        QWidget* target = m_lastFocus;
+        if (!target || !target->isVisible() || QApplication::activePopupWidget())
+            return;
+        // Someone else took the focus meanwhile (a dialog opened by the chosen item, a click elsewhere).
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && !qobject_cast<QMenuBar*>(focus))
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != target->window())
+            return;
+        if (QApplication::activeWindow() != target->window())
+            target->window()->activateWindow();
+        target->setFocus(Qt::PopupFocusReason);
+    }
+
+    QPointer<QWidget> m_lastFocus;
+};
 
 } // namespace
 
@@ -171,6 +237,9 @@ bool sendAction(const QString& selector, QObject* target)
 CocoaMenuItem::CocoaMenuItem(QObject* parent)
     : QAction(parent)
 {
+    static FocusKeeper* keeper = nullptr;
+    if (!keeper && qApp)
+        keeper = new FocusKeeper;
 }
 
 bool CocoaMenuItem::handleAction()

@@ -151,6 +151,22 @@ bool makeRunAppleScriptResultBoolean(const QString& source)
     return script->execute().booleanValue();
 }
 
+FolderItem ScriptsFolder(const FolderItem& app)
+{
+    if (app.isNull())
+        return {};
+    const FolderItem presets = app.Parent().Child(QStringLiteral("Presets.localized"));
+    const FolderItem candidates[] = {
+        presets.Child(QStringLiteral("Scripts.localized")),
+        presets.Child(QStringLiteral("ja_JP")).Child(QStringLiteral("スクリプト")),
+        presets.Child(QStringLiteral("en_US")).Child(QStringLiteral("Scripts")),
+    };
+    for (const FolderItem& c : candidates)
+        if (c.Exists())
+            return c;
+    return {};
+}
+
 double CheckAIVersion(const FolderItem& bundle)
 {
     const FolderItem plist = findInfoPlist(bundle);

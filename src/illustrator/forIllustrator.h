@@ -62,6 +62,10 @@ double CheckAIVersion(const FolderItem& bundle);
 QString CheckAIVersionFull(const FolderItem& bundle);
 QString CheckAIBundleDisplayName(const FolderItem& bundle);
 
+// The Scripts folder of an Illustrator installation, in the "Presets.localized" folder beside the
+// application (a localized folder, or the language folder's); none when it has none.
+FolderItem ScriptsFolder(const FolderItem& app);
+
 // Readers of one Info.plist file; 0 or empty text when it is unreadable or not a property list.
 double GetVersionInPlist(const FolderItem& plist);
 QString GetBundleVersion(const FolderItem& plist);

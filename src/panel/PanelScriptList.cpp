@@ -214,19 +214,7 @@ void PanelScriptList::setScriptAI(const FolderItem& app)
     } else if (Preferences::pDisplayMode == 0 && settingFile.Exists()) {
         DisplayShortcutFiles();
     } else {
-        const FolderItem presets = app.Parent().Child(QStringLiteral("Presets.localized"));
-        const FolderItem candidates[] = {
-            presets.Child(QStringLiteral("Scripts.localized")),
-            presets.Child(QStringLiteral("ja_JP")).Child(QStringLiteral("スクリプト")),
-            presets.Child(QStringLiteral("en_US")).Child(QStringLiteral("Scripts")),
-        };
-        FolderItem scripts;
-        for (const FolderItem& c : candidates) {
-            if (c.Exists()) {
-                scripts = c;
-                break;
-            }
-        }
+        const FolderItem scripts = forIllustrator::ScriptsFolder(app);
         if (scripts.isNull()) {
             addWarningRow(Localized::kMessageNoScriptFolder());
             return;

@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -242,8 +243,14 @@ void prefsWindow::PushButton3_Action()
     chooser.setOption(QFileDialog::ShowDirsOnly);
     chooser.setLabelText(QFileDialog::Accept, Localized::kRegister());
     const FolderItem registered = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
-    if (!registered.isNull() && registered.Exists())
+    if (!registered.isNull() && registered.Exists()) {
         chooser.setDirectory(registered.NativePath());
+    } else {
+        // Not the program's working folder: where the user's scripts are, else home.
+        const FolderItem scripts
+            = forIllustrator::ScriptsFolder(FolderItem(App::instance().curentAppNativePath));
+        chooser.setDirectory(scripts.isNull() ? QDir::homePath() : scripts.NativePath());
+    }
     const QPointer<prefsWindow> self(this);
     const bool chosen = chooser.exec() == QDialog::Accepted;
     if (!self || !chosen || chooser.selectedFiles().isEmpty())

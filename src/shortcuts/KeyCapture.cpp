@@ -160,9 +160,9 @@ Result capture(int keyCode, bool isARepeat, const ModifierKeyClass& modifiers)
     if (mapName.isEmpty())
         return {};
     const QString display = Mapping::Map2Chr(mapName);
-    // Without modifiers only the function keys and Escape make a usable shortcut.
-    if (symbols.isEmpty() && !RegExMBSGeneral::RegExMBS_Match(display, QStringLiteral("^F\\d+"), false)
-        && mapName != QLatin1String("map_Escape"))
+    // Without modifiers only the function keys make a usable shortcut. A bare Escape is left to the window,
+    // where it presses Cancel: a monitor that never swallows keys could not keep it as a shortcut either.
+    if (symbols.isEmpty() && !RegExMBSGeneral::RegExMBS_Match(display, QStringLiteral("^F\\d+"), false))
         return {};
     return { Result::Set, symbols + QLatin1Char(',') + mapName, symbols + display };
 }

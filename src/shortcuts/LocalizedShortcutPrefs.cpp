@@ -18,6 +18,7 @@ SHORTCUT_TEXT(kSetupInvalidCheckBox, "This setup is invalid by the check box")
 SHORTCUT_TEXT(kShortcutAlreadyEnabled, "The same shortcut is already enabled")
 SHORTCUT_TEXT(kShortcutNotSetUp, "Shortcut is not set up")
 SHORTCUT_TEXT(kShortcutInvalid, "The shortcut is invalid")
+SHORTCUT_TEXT(kScriptFiles, "Script Files")
 
 #undef SHORTCUT_TEXT
 

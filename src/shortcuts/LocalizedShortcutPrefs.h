@@ -13,5 +13,7 @@ QString kSetupInvalidCheckBox(const QString& language = QString());
 QString kShortcutAlreadyEnabled(const QString& language = QString());
 QString kShortcutNotSetUp(const QString& language = QString());
 QString kShortcutInvalid(const QString& language = QString());
+// The name of the file chooser's filter of script files.
+QString kScriptFiles(const QString& language = QString());
 
 } // namespace LocalizedShortcutPrefs

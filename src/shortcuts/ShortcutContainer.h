@@ -61,6 +61,8 @@ public:
     void openSetting();
     // Fills row `row` of Listbox1 (just appended by the caller) for an existing script file.
     void addToRow(const FolderItem& file, int row);
+    // Throws the edits away: the lists and the hotkey table as "Shortcut.setting" describes them.
+    void reloadSetting();
     void PushButtonCancel_Action();
     void PushButton1_Open();
     void PushButton1_Action();

@@ -117,12 +117,17 @@ void ShortcutContainer::addToRow(const FolderItem& file, int row)
     refreshList();
 }
 
-void ShortcutContainer::PushButtonCancel_Action()
+void ShortcutContainer::reloadSetting()
 {
     ShortcutPrefs::ShortcutSettingRead();
     openSetting();
+}
+
+void ShortcutContainer::PushButtonCancel_Action()
+{
+    reloadSetting();
     if (w)
-        w->close();
+        w->closeBySaveOrCancel();
     forIllustrator::activateAiApp(App::instance().curentAppNativePath);
 }
 

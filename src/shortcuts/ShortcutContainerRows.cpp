@@ -4,10 +4,10 @@
 #include "illustrator/forIllustrator.h"
 #include "illustrator/myScriptFile.h"
 #include "shortcuts/LocalizedShortcutPrefs.h"
+#include "shortcuts/ScriptFileChooser.h"
 #include "shortcuts/ShortcutContainer.h"
 #include "shortcuts/myListBox.h"
 
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -102,12 +102,9 @@ void ShortcutContainer::Listbox1_CellAction(int row, int column)
 
 void ShortcutContainer::ShowOpenPanelMultiple()
 {
-    auto* chooser = new QFileDialog(this, LocalizedShortcutPrefs::kChooseScriptFile());
+    auto* chooser = new ScriptFileChooser(this);
     chooser->setAttribute(Qt::WA_DeleteOnClose, false);
     p = chooser;
-    chooser->setFileMode(QFileDialog::ExistingFiles);
-    chooser->setOption(QFileDialog::DontResolveSymlinks, true);
-    chooser->setNameFilter(QStringLiteral("* (*.js *.jsx *.jsxbin *.scpt *.applescript *.scptd *.app)"));
     QPointer<ShortcutContainer> alive(this);
     const int result = chooser->exec();
     if (!alive || !p)

@@ -56,7 +56,7 @@ bool ShortcutContainer::PushButtonSave_Action()
     }
 
     if (w)
-        w->close();
+        w->closeBySaveOrCancel();
     forIllustrator::activateAiApp(App::instance().curentAppNativePath);
     return true;
 }

@@ -4,15 +4,17 @@
 #include "app/MainMenuBar.h"
 #include "common/Localized.h"
 #include "common/WindowEx.h"
+#include "illustrator/forIllustrator.h"
 #include "illustrator/myScriptFile.h"
 #include "prefs/Preferences.h"
 #include "shortcuts/ShortcutContainer.h"
 #include "shortcuts/myListBox.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QPointer<ShortcutWindow> ShortcutWindow::s_current;
@@ -24,7 +26,8 @@ ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
         setAttribute(Qt::WA_DontShowOnScreen);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Localized::kShortcut());
-    // A movable modal window without close, minimise, zoom or full-screen buttons.
+    // A movable modal window without close, minimise, zoom or full-screen buttons. Some window managers
+    // (openbox) show them all the same: a close from there acts as Cancel (closeEvent).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(false);
@@ -41,6 +44,14 @@ ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
     setMaximumSize(32000, 32000);
     resize(kWidth, kHeight + m_barHeight);
     m_container->setGeometry(0, m_barHeight, kWidth, kHeight);
+
+    // Return and Escape press the default and cancel buttons wherever the focus is, as they do on the Mac,
+    // unless key capture claims the key first (a modified Escape or Return is a shortcut).
+    auto* saveKey = new QShortcut(this);
+    saveKey->setKeys({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
+    connect(saveKey, &QShortcut::activated, m_container->PushButtonSave(), &QPushButton::click);
+    auto* cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cancelKey, &QShortcut::activated, m_container->PushButtonCancel(), &QPushButton::click);
 
     s_current = this;
     show();
@@ -104,29 +115,52 @@ void ShortcutWindow::OpendSelectRow()
     }
 }
 
+void ShortcutWindow::closeBySaveOrCancel()
+{
+    m_closingBySaveOrCancel = true;
+    close();
+    m_closingBySaveOrCancel = false;
+}
+
+void ShortcutWindow::reject()
+{
+    m_container->PushButtonCancel_Action();
+}
+
 void ShortcutWindow::closeEvent(QCloseEvent* event)
 {
+    // Any other close (the title bar, the keyboard, the desktop) throws the edits away as Cancel does:
+    // otherwise rows that were never saved would stay live hotkeys. The start-up window has no edits, and
+    // a quit needs neither the reload nor Illustrator.
+    const bool asCancel = !m_closingBySaveOrCancel && !testAttribute(Qt::WA_DontShowOnScreen)
+        && !App::instance().isQuitting();
+    if (asCancel)
+        m_container->reloadSetting();
     Event_Close();
-    QDialog::closeEvent(event);
+    // Not QDialog's own handling: it would reject(), which is Cancel.
+    event->accept();
+    if (asCancel) {
+        hide();
+        forIllustrator::activateAiApp(App::instance().curentAppNativePath);
+    }
 }
 
 void ShortcutWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Minimised by a window manager that offers it all the same: the modal window would block the
+        // application out of sight, so it comes back at once.
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            activateWindow();
+        });
+    }
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             Event_Activate();
         else
             Event_Deactivate();
     }
-}
-
-void ShortcutWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Escape presses Cancel (which reloads the file before closing) rather than just hiding the dialog.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_container->PushButtonCancel()->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -36,17 +36,23 @@ public:
     // Selects the first script row whose file is OpeningSelectRowFile (path compared ignoring case).
     void OpendSelectRow();
 
+    // Closes the window for the container's Save or Cancel, which have already done their part.
+    void closeBySaveOrCancel();
+
     void Event_Open();
     void Event_Close();
     void Event_Activate();
     void Event_Deactivate();
 
+    // The dialog's own cancel (Escape reaching it) is the Cancel button.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ShortcutContainer* m_container = nullptr;
+    bool m_closingBySaveOrCancel = false;
     static QPointer<ShortcutWindow> s_current;
 };

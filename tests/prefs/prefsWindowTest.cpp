@@ -317,6 +317,38 @@ TEST_F(PrefsWindowTest, RegisteredFolderSurvivesCancel)
     EXPECT_EQ(window->Label3->text(), "My Scripts");
 }
 
+// With no registered folder the chooser starts where the user's scripts are, not in the program's working
+// folder: the served Illustrator's Scripts folder, else the home folder.
+TEST_F(PrefsWindowTest, ChooserWithoutRegisteredFolderOpensInTheScriptsFolderOrHome)
+{
+    const QString app = supportDir.filePath("Illustrator/Adobe Illustrator.app");
+    const QString scripts = supportDir.filePath("Illustrator/Presets.localized/en_US/Scripts");
+    ASSERT_TRUE(QDir().mkpath(app) && QDir().mkpath(scripts));
+    struct Case {
+        const char* name;
+        QString servedApp;
+        QString folder;
+    };
+    const Case cases[] = {
+        { "served Illustrator", app, scripts },
+        { "no Illustrator", QString(), QDir::homePath() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App::instance().curentAppNativePath = c.servedApp;
+        open();
+        QString shown;
+        whenModal<QFileDialog>([&](QFileDialog* chooser) {
+            shown = QDir(chooser->directory()).absolutePath();
+            chooser->reject();
+        });
+        window->PushButton3_Action();
+        EXPECT_EQ(QFileInfo(shown).canonicalFilePath(), QFileInfo(c.folder).canonicalFilePath());
+        delete window.data();
+    }
+    App::instance().curentAppNativePath.clear();
+}
+
 TEST_F(PrefsWindowTest, UnusableRegisteredFolderShowsUnregisteredAndIsKept)
 {
     const QString link = supportDir.filePath("link to scripts");

@@ -7,6 +7,9 @@
 #include "look/AddRemoveButtons.h"
 #include "shortcuts/ShortcutContainer.h"
 #include "shortcuts/myListBox.h"
+#include "support/AppleScriptText.h"
+#include "support/FakeScriptHost.h"
+#include "support/FakeWorkspace.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -79,6 +83,41 @@ protected:
     private:
         int& m_count;
     };
+
+    // The window opened as the user gets it: active, the focus where the dialog puts it.
+    ShortcutWindow* openActive()
+    {
+        open();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+    // Waits for the window to go (QTRY_VERIFY would end a failing test silently here).
+    bool closed()
+    {
+        return QTest::qWaitFor([this] { return window.isNull(); });
+    }
+    // A served Illustrator, so that Save and Cancel have one to bring back.
+    QString serveIllustrator()
+    {
+        const QString path = QStringLiteral("/Applications/Adobe Illustrator 2024/Adobe Illustrator.app");
+        workspace().launch(QStringLiteral("com.adobe.illustrator"), path);
+        App::instance().curentAppNativePath = path;
+        return path;
+    }
+    static kelbotest::FakeWorkspace& workspace()
+    {
+        return static_cast<kelbotest::FakeWorkspace&>(Platform::workspace());
+    }
+    static kelbotest::FakeScriptHost& scriptHost()
+    {
+        return static_cast<kelbotest::FakeScriptHost&>(Platform::scriptHost());
+    }
+    // How often Illustrator was told to come to the front.
+    static int activations(const QString& appPath)
+    {
+        return int(scriptHost().compiled.count(kelbotest::tell(appPath, QStringLiteral("activate"))));
+    }
 
     QPointer<ShortcutWindow> window;
 };
@@ -247,6 +286,112 @@ TEST_F(ShortcutWindowTest, CancelKeepsFileAndTable)
     EXPECT_EQ(Preferences::pShortcatWinHeight, 400) << "the container's height, without the menu bar";
 }
 
+// The window cannot be closed but through Save or Cancel: the window manager's close (title bar, Alt+F4,
+// the desktop) reaches it as a close event of its native window and must throw the edits away as Cancel.
+TEST_F(ShortcutWindowTest, EveryCloseButSaveActsAsCancel)
+{
+    const QString illustrator = serveIllustrator();
+    struct Case {
+        const char* name;
+        std::function<void(ShortcutWindow&)> close;
+    };
+    const Case cases[] = {
+        { "Cancel button", [](ShortcutWindow& w) { w.ShortcutContainer1()->PushButtonCancel()->click(); } },
+        { "window manager's close", [](ShortcutWindow& w) { w.windowHandle()->close(); } },
+        { "close of the widget", [](ShortcutWindow& w) { w.close(); } },
+        { "the dialog's reject", [](ShortcutWindow& w) { w.reject(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSetting(kDefaultFile);
+        open();
+        builtIns().setListIndex(0);
+        EXPECT_FALSE(type(Qt::Key_F5, Qt::NoModifier, kEvF5));
+        scripts().AddRow();
+        container().addToRow(FolderItem(makeScript("x.jsx")), scripts().LastIndex());
+        ASSERT_EQ(ShortcutPrefs::pScriptDic->value(200).hotkey, QStringLiteral(",map_F5"));
+        const int before = activations(illustrator);
+
+        c.close(*window);
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(readSetting(), kDefaultFile);
+        ASSERT_TRUE(ShortcutPrefs::pScriptDic);
+        EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), (QList<qint64> { 200, 300 }));
+        EXPECT_EQ(ShortcutPrefs::pScriptDic->value(200).hotkey, kOptV);
+        EXPECT_FALSE(App::instance().IsShowShortcutWindow);
+        EXPECT_EQ(activations(illustrator), before + 1) << "Illustrator brought back once";
+    }
+
+    // Save closes without the reload, and brings Illustrator back once too.
+    open();
+    builtIns().setListIndex(0);
+    EXPECT_FALSE(type(Qt::Key_F5, Qt::NoModifier, kEvF5));
+    const int before = activations(illustrator);
+    container().PushButtonSave()->click();
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->value(200).hotkey, QStringLiteral(",map_F5"));
+    EXPECT_TRUE(readSetting().startsWith("::LG1hcF9GNQ==::"));
+    EXPECT_EQ(activations(illustrator), before + 1);
+}
+
+// Right after opening the focus is in a control that takes every key; Return and Escape still press Save
+// and Cancel.
+TEST_F(ShortcutWindowTest, ReturnSavesAndEscapeCancelsRightAfterOpening)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool saves;
+    };
+    const Case cases[] = {
+        { "Return", Qt::Key_Return, Qt::NoModifier, true },
+        { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true },
+        { "Escape", Qt::Key_Escape, Qt::NoModifier, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSetting(kDefaultFile);
+        openActive();
+        // The focus is where the dialog puts it, in the container or a list, which take every key.
+        ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == window);
+        EXPECT_FALSE(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        // An unsaved change: a new script row.
+        scripts().AddRow();
+        container().addToRow(FolderItem(makeScript("x.jsx")), scripts().LastIndex());
+
+        QTest::keyClick(window->windowHandle(), c.key, c.modifiers);
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(readSetting().count('\n'), c.saves ? 2 : 1);
+        EXPECT_EQ(ShortcutPrefs::pScriptDic->keys().contains(0), false) << "a row without a key is no hotkey";
+        EXPECT_EQ(ShortcutPrefs::pArrRegist.size(), c.saves ? 3 : 2);
+    }
+}
+
+// Keys typed for a selected row: a bare Escape is never a shortcut (it cancels), a modified one is; so are
+// modified Return and Enter. Other captured keys stay consumed.
+TEST_F(ShortcutWindowTest, BareEscapeCancelsWhileModifiedEscapeIsCaptured)
+{
+    writeSetting(kDefaultFile);
+    openActive();
+    builtIns().setListIndex(0);
+    container().ListboxBuiltIn()->setFocus();
+    QWindow* native = window->windowHandle();
+
+    QTest::keyClick(native, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(builtIns().row(0).hotkey, QStringLiteral("\u2303\u21E7,map_A"));
+    QTest::keyClick(native, Qt::Key_Escape, Qt::MetaModifier);
+    EXPECT_EQ(builtIns().row(0).hotkey, QStringLiteral("\u2318,map_Escape"));
+    QTest::keyClick(native, Qt::Key_Return, Qt::MetaModifier);
+    EXPECT_EQ(builtIns().row(0).hotkey, QStringLiteral("\u2318,map_Return"));
+    ASSERT_TRUE(window && window->isVisible()) << "captured keys do not press Save or Cancel";
+
+    QTest::keyClick(native, Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(readSetting(), kDefaultFile);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->value(200).hotkey, kOptV) << "nothing captured, the edits dropped";
+}
+
 TEST_F(ShortcutWindowTest, CapturedKeysAreConsumedAndDeleteClears)
 {
     writeSetting(kDefaultFile);
@@ -254,10 +399,10 @@ TEST_F(ShortcutWindowTest, CapturedKeysAreConsumedAndDeleteClears)
     builtIns().setListIndex(1);
     container().ListboxBuiltIn()->setFocus();
 
-    // Escape alone is a shortcut: taken, and the window is not cancelled.
-    EXPECT_FALSE(type(Qt::Key_Escape, Qt::NoModifier, kEvEscape));
-    EXPECT_EQ(builtIns().row(1).hotkey, QStringLiteral(",map_Escape"));
-    EXPECT_EQ(builtIns().row(1).shortcutText, QStringLiteral("\u238B"));
+    // Escape with a modifier is a shortcut: taken, and the window is not cancelled.
+    EXPECT_FALSE(type(Qt::Key_Escape, Qt::MetaModifier, kEvEscape));
+    EXPECT_EQ(builtIns().row(1).hotkey, QStringLiteral("\u2318,map_Escape"));
+    EXPECT_EQ(builtIns().row(1).shortcutText, QStringLiteral("\u2318\u238B"));
     EXPECT_TRUE(window && window->isVisible());
 
     // A menu-style key is claimed before the menu shortcuts see it, then taken.
