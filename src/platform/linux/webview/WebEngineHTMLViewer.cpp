@@ -122,20 +122,18 @@ private:
         return true;
     }
 
-    // The engine draws through an OpenGL context shared with Qt's, which Qt makes only when asked before the
-    // application object exists; loaded later, the engine would crash on the missing context. It gets one
-    // now, as Qt would have made it, wherever the display offers OpenGL at all.
+    // The engine draws through the OpenGL context that Qt's contexts share, which Qt makes only when asked
+    // before the application object exists; loaded later, the engine would crash on the missing context.
+    // It gets one now as Qt would have made it: kept for the run, and set even where the display has no
+    // OpenGL, which tells the engine to draw in software.
     static void shareOpenGLContext()
     {
         if (QOpenGLContext::globalShareContext())
             return;
-        auto* context = new QOpenGLContext; // kept for the run, as Qt keeps its own
-        if (!context->create()) {
-            delete context;
-            return;
-        }
+        auto* context = new QOpenGLContext;
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        context->create();
         qt_gl_set_global_share_context(context);
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
 };
 
