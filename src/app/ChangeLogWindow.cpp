@@ -1,15 +1,15 @@
 #include "app/ChangeLogWindow.h"
 
 #include "app/AppTexts.h"
+#include "app/HTMLViewer.h"
+#include "app/HTMLViewerModule.h"
 #include "app/MainMenuBar.h"
+#include "app/RichTextViewer.h"
 #include "common/Localized.h"
 #include "common/LocalizedMenu.h"
 #include "common/WindowEx.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTextBrowser>
+#include <QMenuBar>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -17,19 +17,10 @@ QPointer<ChangeLogWindow> ChangeLogWindow::sInstance;
 
 namespace {
 
-// A page served without a charset is taken as UTF-8, as the site writes it.
-QString decodePage(const QByteArray& body)
-{
-    return QString::fromUtf8(body);
-}
-
-QString errorPage(const QUrl& url, const QString& reason)
-{
-    return QStringLiteral("<html><body style=\"font-family: sans-serif; margin: 24px;\">"
-                          "<h2>%1</h2><p>The page could not be loaded.</p>"
-                          "<p style=\"color: gray;\">%2</p><p style=\"color: gray;\">%3</p></body></html>")
-        .arg(Localized::Change_Log().toHtmlEscaped(), reason.toHtmlEscaped(), url.toString().toHtmlEscaped());
-}
+// The page area; the menu bar comes on top of it.
+constexpr int kPageWidth = 600;
+constexpr int kPageHeight = 400;
+constexpr int kMinimumPage = 64;
 
 } // namespace
 
@@ -43,6 +34,12 @@ ChangeLogWindow* ChangeLogWindow::instance()
 QString ChangeLogWindow::GetUUID()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString ChangeLogWindow::contextMenuScript()
+{
+    return QStringLiteral(
+        "document.addEventListener(\"contextmenu\", function(e){ e.preventDefault(); }, false);");
 }
 
 bool ChangeLogWindow::IsEventImplemented(const QString& eventName)
@@ -68,47 +65,33 @@ void ChangeLogWindow::Layout()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    MainMenuBar::install(this);
-    setMinimumSize(64, 64);
+    const int barHeight = MainMenuBar::install(this)->sizeHint().height();
+    setMinimumSize(kMinimumPage, kMinimumPage + barHeight);
     setMaximumSize(32000, 32000);
-    resize(600, 400);
+    resize(kPageWidth, kPageHeight + barHeight);
 }
 
 void ChangeLogWindow::_CreateControls0()
 {
-    mHTMLViewer1 = new QTextBrowser(this);
-    mHTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
-    mHTMLViewer1->setOpenExternalLinks(true);
-    mHTMLViewer1->setFocusPolicy(Qt::StrongFocus);
-    mHTMLViewer1->setMinimumSize(0, 0);
-    layout()->addWidget(mHTMLViewer1);
-    mNetwork = new QNetworkAccessManager(this);
-    connect(mNetwork, &QNetworkAccessManager::finished, this, &ChangeLogWindow::pageArrived);
+    mHTMLViewer1 = HTMLViewerModule::create(this);
+    if (!mHTMLViewer1)
+        mHTMLViewer1 = new RichTextViewer(this);
+    QWidget* view = mHTMLViewer1->widget();
+    view->setObjectName(QStringLiteral("HTMLViewer1"));
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setMinimumSize(0, 0);
+    // The page is a document to read, not a place for the browser's context menu.
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    layout()->addWidget(view);
+    mHTMLViewer1->setLoadFinished([this](bool) { mLoaded = true; });
     HTMLViewer1_Open();
 }
 
 void ChangeLogWindow::HTMLViewer1_Open()
 {
-    // The page is a document to read, not a place for the viewer's own context menu.
-    mHTMLViewer1->setContextMenuPolicy(Qt::NoContextMenu);
+    mHTMLViewer1->addScriptToEveryPage(contextMenuScript());
     mRequestedUrl = QUrl(AppTexts::changeLogUrl(LocalizedMenu::kLocal(), GetUUID()));
-    QNetworkRequest request(mRequestedUrl);
-    // Reload from the origin, never from a cache.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(20000);
-    mNetwork->get(request);
-}
-
-void ChangeLogWindow::pageArrived(QNetworkReply* reply)
-{
-    reply->deleteLater();
-    if (reply->error() == QNetworkReply::NoError)
-        mHTMLViewer1->setHtml(decodePage(reply->readAll()));
-    else
-        mHTMLViewer1->setHtml(errorPage(mRequestedUrl, reply->errorString()));
-    mLoaded = true;
+    mHTMLViewer1->loadFromOrigin(mRequestedUrl);
 }
 
 void ChangeLogWindow::showEvent(QShowEvent* event)
@@ -127,27 +110,30 @@ void ChangeLogWindow::Event_Open()
 
 bool ChangeLogWindow::EditClear()
 {
+    mHTMLViewer1->edit(HTMLViewer::Edit::Clear);
     return true;
 }
 
 bool ChangeLogWindow::EditCopy()
 {
-    mHTMLViewer1->copy();
+    mHTMLViewer1->edit(HTMLViewer::Edit::Copy);
     return true;
 }
 
 bool ChangeLogWindow::EditCut()
 {
+    mHTMLViewer1->edit(HTMLViewer::Edit::Cut);
     return true;
 }
 
 bool ChangeLogWindow::EditPaste()
 {
+    mHTMLViewer1->edit(HTMLViewer::Edit::Paste);
     return true;
 }
 
 bool ChangeLogWindow::EditSelectAll()
 {
-    mHTMLViewer1->selectAll();
+    mHTMLViewer1->edit(HTMLViewer::Edit::SelectAll);
     return true;
 }

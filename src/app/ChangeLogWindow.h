@@ -4,9 +4,7 @@
 #include <QUrl>
 #include <QWidget>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTextBrowser;
+class HTMLViewer;
 
 // The product's change-log page, English or Japanese by the interface language, fetched afresh from the
 // web site each time the window is made.
@@ -20,11 +18,15 @@ public:
     // A new random UUID in upper-case canonical form.
     static QString GetUUID();
 
-    QTextBrowser* HTMLViewer1() const { return mHTMLViewer1; }
+    // The web view, or the rich-text viewer that stands in when the web view's module is missing.
+    HTMLViewer* HTMLViewer1() const { return mHTMLViewer1; }
     // The address this window asked for.
     QUrl requestedUrl() const { return mRequestedUrl; }
     // True once the page or the error page is shown.
     bool isLoaded() const { return mLoaded; }
+
+    // The script that keeps the browser's context menu off every page of the window.
+    static QString contextMenuScript();
 
     static bool IsEventImplemented(const QString& eventName);
 
@@ -46,10 +48,8 @@ private:
     void _CreateControls0();
     void HTMLViewer1_Open();
     void Event_Open();
-    void pageArrived(QNetworkReply* reply);
 
-    QTextBrowser* mHTMLViewer1 = nullptr;
-    QNetworkAccessManager* mNetwork = nullptr;
+    HTMLViewer* mHTMLViewer1 = nullptr;
     QUrl mRequestedUrl;
     bool mOpened = false;
     bool mLoaded = false;

@@ -2,12 +2,20 @@
 
 #include "texttools/forNSTextView.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
 const QString kFontName = QStringLiteral("HiraKakuProN-W3");
+// As long as the system's find indicator stays.
+constexpr int kIndicatorMs = 1000;
+// Space around the indicated text, in points.
+constexpr qreal kIndicatorPad = 2;
 
 } // namespace
 
@@ -17,6 +25,16 @@ SuperTextArea::SuperTextArea(QWidget* parent)
     Event_Open();
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SuperTextArea::Event_SelChange);
     connect(this, &QPlainTextEdit::selectionChanged, this, &SuperTextArea::Event_SelChange);
+    mIndicatorTimer.setSingleShot(true);
+    mIndicatorTimer.setInterval(kIndicatorMs);
+    connect(&mIndicatorTimer, &QTimer::timeout, this, &SuperTextArea::hideFindIndicator);
+    // An edit moves the text under it.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (mIndicatorTimer.isActive()) {
+            mIndicatorTimer.stop();
+            hideFindIndicator();
+        }
+    });
 }
 
 QFont SuperTextArea::textFont(double size)
@@ -33,9 +51,8 @@ void SuperTextArea::Event_Open()
 {
     forNSTextView::setUnlimitedTabStops(this);
     forNSTextView::turnOff(this);
-    // Text inset: 6 points above the first line and below the last, none at the sides.
-    document()->setDocumentMargin(0);
-    setViewportMargins(0, 6, 0, 6);
+    // The text keeps 6 points from every edge of the area, above the first line and below the last too.
+    document()->setDocumentMargin(6);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setMyTextSize(16);
@@ -82,4 +99,75 @@ void SuperTextArea::setSelectedText(const QString& value)
     QTextCursor cursor = textCursor();
     cursor.insertText(value);
     setTextCursor(cursor);
+}
+
+QColor SuperTextArea::findIndicatorColor()
+{
+    return QColor(0xFF, 0xE6, 0x00);
+}
+
+void SuperTextArea::showFindIndicator(qint64 location, qint64 length)
+{
+    if (length <= 0)
+        return;
+    mIndicatorStart = int(location);
+    mIndicatorEnd = int(location + length);
+    mIndicatorTimer.start();
+    viewport()->update();
+}
+
+void SuperTextArea::hideFindIndicator()
+{
+    viewport()->update();
+}
+
+void SuperTextArea::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!mIndicatorTimer.isActive())
+        return;
+    QPainter painter(viewport());
+    paintFindIndicator(painter);
+}
+
+// The indicated text, black on yellow, over the selection's colours. A combining mark alone has no width of
+// its own, so the indicator covers the whole character it belongs to.
+void SuperTextArea::paintFindIndicator(QPainter& painter)
+{
+    QTextBlock block = document()->findBlock(mIndicatorStart);
+    while (block.isValid() && block.position() <= mIndicatorEnd) {
+        QTextLayout* layout = block.layout();
+        const QPointF origin = blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+        int from = qBound(0, mIndicatorStart - block.position(), block.length() - 1);
+        int to = qBound(0, mIndicatorEnd - block.position(), block.length() - 1);
+        if (!layout->isValidCursorPosition(from))
+            from = layout->previousCursorPosition(from);
+        if (!layout->isValidCursorPosition(to))
+            to = layout->nextCursorPosition(to);
+        QTextCharFormat format;
+        format.setForeground(Qt::black);
+        const QList<QTextLayout::FormatRange> formats { { from, to - from, format } };
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int lineFrom = qMax(from, line.textStart());
+            const int lineTo = qMin(to, line.textStart() + line.textLength());
+            if (lineFrom >= lineTo)
+                continue;
+            const qreal x1 = line.cursorToX(lineFrom);
+            const qreal x2 = line.cursorToX(lineTo);
+            const QRectF box
+                = QRectF(QPointF(qMin(x1, x2), line.y()), QPointF(qMax(x1, x2), line.y() + line.height()))
+                      .translated(origin + layout->position())
+                      .adjusted(-kIndicatorPad, 0, kIndicatorPad, 0);
+            painter.save();
+            QPainterPath path;
+            path.addRoundedRect(box, 3, 3);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(path, findIndicatorColor());
+            painter.setClipPath(path);
+            layout->draw(&painter, origin, formats, box);
+            painter.restore();
+        }
+        block = block.next();
+    }
 }

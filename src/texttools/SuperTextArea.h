@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 // The plain text area of the combining-character window: plain text exactly as typed or pasted, one font
 // at a size the window chooses, and one SelChange per change of the selection.
@@ -25,10 +26,22 @@ public:
     // The control's font at the given size.
     static QFont textFont(double size);
 
+    // Highlights the range (UTF-16 positions) for a moment over everything else, selection included, so
+    // that a found range catches the eye wherever the focus is.
+    void showFindIndicator(qint64 location, qint64 length);
+    bool isFindIndicatorShown() const { return mIndicatorTimer.isActive(); }
+    static QColor findIndicatorColor();
+
 signals:
     void SelChange();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void hideFindIndicator();
+    void paintFindIndicator(QPainter& painter);
+
     void Event_Open();
     void Event_SelChange();
 
@@ -37,4 +50,8 @@ private:
     int lastAnchor = -1;
     int lastPosition = -1;
     int lastRevision = -1;
+
+    int mIndicatorStart = 0;
+    int mIndicatorEnd = 0;
+    QTimer mIndicatorTimer;
 };

@@ -7,6 +7,7 @@
 #include "common/WindowEx.h"
 #include "common/forCodePoint.h"
 #include "illustrator/forIllustrator.h"
+#include "texttools/CodePointLabel.h"
 #include "texttools/LocalizedTextSearch.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/forTextViewFind.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextDocument>
@@ -27,6 +27,9 @@ namespace {
 const QString kCombiningMark = QStringLiteral("\\p{M}");
 constexpr int kContentWidth = 400;
 constexpr int kContentHeight = 400;
+// The label fills the top row right of the Search button, as far as the pop-up menu's right edge.
+constexpr int kLabelLeft = 110;
+constexpr int kLabelRightMargin = 20;
 
 bool hasCombiningMark(const QString& text)
 {
@@ -41,6 +44,8 @@ TextSearchWindow* TextSearchWindow::instance()
         sInstance = new TextSearchWindow();
         sInstance->show();
         sInstance->Event_Open();
+        // The text area takes the keys from the start: Search and Delete are pressed, never focused.
+        sInstance->mTextArea1->setFocus(Qt::ActiveWindowFocusReason);
     }
     return sInstance;
 }
@@ -68,18 +73,20 @@ TextSearchWindow::TextSearchWindow()
 
 void TextSearchWindow::CreateControls()
 {
-    mLabelCodePoint = new QLabel(mContent);
+    mLabelCodePoint = new CodePointLabel(mContent);
     mLabelCodePoint->setObjectName(QStringLiteral("LabelCodePoint"));
     mLabelCodePoint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette labelPalette = mLabelCodePoint->palette();
     labelPalette.setColor(QPalette::WindowText, Qt::black);
     mLabelCodePoint->setPalette(labelPalette);
+    fitLabelFont();
 
-    // Buttons take no focus from a click, so the found selection stays shown in the focused text area.
+    // Push buttons take no focus, neither from a click nor from Tab, as on the system the window comes
+    // from: the text area keeps the keys and shows what a search found.
     mPushButtonFind = new QPushButton(LocalizedTextSearch::kSearch(), mContent);
     mPushButtonFind->setObjectName(QStringLiteral("PushButtonFind"));
     mPushButtonFind->setDefault(true);
-    mPushButtonFind->setFocusPolicy(Qt::TabFocus);
+    mPushButtonFind->setFocusPolicy(Qt::NoFocus);
 
     mTextArea1 = new SuperTextArea(mContent);
     mTextArea1->setObjectName(QStringLiteral("TextArea1"));
@@ -89,14 +96,16 @@ void TextSearchWindow::CreateControls()
     QPalette areaPalette = mTextArea1->palette();
     areaPalette.setColor(QPalette::Base, Qt::white);
     areaPalette.setColor(QPalette::Text, Qt::black);
-    // The selection is hidden while the text area has no focus.
-    areaPalette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    areaPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    // The selection shows as it is while the focus is elsewhere: a found range must be seen.
+    areaPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         areaPalette.color(QPalette::Active, QPalette::Highlight));
+    areaPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         areaPalette.color(QPalette::Active, QPalette::HighlightedText));
     mTextArea1->setPalette(areaPalette);
 
     mPushButtonDelete = new QPushButton(LocalizedTextSearch::kDelete_CC_Selection(), mContent);
     mPushButtonDelete->setObjectName(QStringLiteral("PushButtonDelete"));
-    mPushButtonDelete->setFocusPolicy(Qt::TabFocus);
+    mPushButtonDelete->setFocusPolicy(Qt::NoFocus);
 
     mPopupMenu1 = new QComboBox(mContent);
     mPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -107,9 +116,7 @@ void TextSearchWindow::CreateControls()
     mPushButtonFind->setGeometry(20, 10, 80, 20);
     mPushButtonDelete->setGeometry(20, 42, 280, 20);
 
-    setTabOrder(mPushButtonFind, mTextArea1);
-    setTabOrder(mTextArea1, mPushButtonDelete);
-    setTabOrder(mPushButtonDelete, mPopupMenu1);
+    setTabOrder(mTextArea1, mPopupMenu1);
 
     // Bound after the settings above, so that choosing "16" ran no handler.
     connect(mPushButtonFind, &QPushButton::clicked, this, &TextSearchWindow::PushButtonFind_Action);
@@ -125,10 +132,30 @@ void TextSearchWindow::Layout()
         return;
     const int w = mContent->width();
     const int h = mContent->height();
-    // The label fills the free space of the top row, right of the Search button.
-    mLabelCodePoint->setGeometry(110, 10, w - 20 - 110, 20);
+    mLabelCodePoint->setGeometry(kLabelLeft, 10, w - kLabelRightMargin - kLabelLeft, 20);
     mTextArea1->setGeometry(0, 74, w, h - 74);
     mPopupMenu1->setGeometry(w - 20 - 62, 41, 62, 20);
+}
+
+// The system font at its size, made smaller only as far as the window's own messages need to show whole
+// in the label at the window's first width.
+void TextSearchWindow::fitLabelFont()
+{
+    const int width = kContentWidth - kLabelRightMargin - kLabelLeft;
+    const QStringList messages { LocalizedTextSearch::kThere_was_not_CC(),
+                                 LocalizedTextSearch::kThere_was_not_CC_selection() };
+    QFont font = mLabelCodePoint->font();
+    const auto widest = [&messages](const QFont& f) {
+        const QFontMetrics metrics(f);
+        int most = 0;
+        for (const QString& message : messages)
+            most = qMax(most, metrics.horizontalAdvance(message));
+        return most;
+    };
+    // Below 9 pixels a text is no longer read; the end is then cut with an ellipsis.
+    while (widest(font) > width && QFontInfo(font).pixelSize() > 9)
+        font.setPixelSize(QFontInfo(font).pixelSize() - 1);
+    mLabelCodePoint->setFont(font);
 }
 
 bool TextSearchWindow::eventFilter(QObject* watched, QEvent* event)

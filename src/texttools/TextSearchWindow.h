@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class CodePointLabel;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class SuperTextArea;
 
@@ -16,7 +16,7 @@ public:
     // The open window, or a new one, shown.
     static TextSearchWindow* instance();
 
-    QLabel* LabelCodePoint() const { return mLabelCodePoint; }
+    CodePointLabel* LabelCodePoint() const { return mLabelCodePoint; }
     QPushButton* PushButtonFind() const { return mPushButtonFind; }
     SuperTextArea* TextArea1() const { return mTextArea1; }
     QPushButton* PushButtonDelete() const { return mPushButtonDelete; }
@@ -47,6 +47,7 @@ private:
     void Event_Open();
     void Event_Close();
     void breakUndoCoalescing();
+    void fitLabelFont();
 
     void PushButtonFind_Action();
     void TextArea1_SelChange();
@@ -55,7 +56,7 @@ private:
 
     // Holds the controls below the menu bar; the window's size in points is the content's.
     QWidget* mContent = nullptr;
-    QLabel* mLabelCodePoint = nullptr;
+    CodePointLabel* mLabelCodePoint = nullptr;
     QPushButton* mPushButtonFind = nullptr;
     SuperTextArea* mTextArea1 = nullptr;
     QPushButton* mPushButtonDelete = nullptr;

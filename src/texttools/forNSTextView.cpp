@@ -1,5 +1,7 @@
 #include "texttools/forNSTextView.h"
 
+#include "texttools/SuperTextArea.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +24,17 @@ qint64 textLength(const QPlainTextEdit* view)
     return qMax(0, view->document()->characterCount() - 1);
 }
 
+void select(QPlainTextEdit* view, qint64 location, qint64 length)
+{
+    const qint64 end = textLength(view);
+    const qint64 start = qBound<qint64>(0, location, end);
+    QTextCursor cursor(view->document());
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(qBound<qint64>(start, start + length, end)), QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+}
+
 } // namespace
 
 QString viewText(const QPlainTextEdit* view)
@@ -31,13 +44,11 @@ QString viewText(const QPlainTextEdit* view)
 
 void selection(QPlainTextEdit* view, qint64 location, qint64 length)
 {
-    const qint64 end = textLength(view);
-    const qint64 start = qBound<qint64>(0, location, end);
-    QTextCursor cursor(view->document());
-    cursor.setPosition(int(start));
-    cursor.setPosition(int(qBound<qint64>(start, start + length, end)), QTextCursor::KeepAnchor);
-    view->setTextCursor(cursor);
-    view->ensureCursorVisible();
+    select(view, location, length);
+    const QTextCursor selected = view->textCursor();
+    if (auto* area = qobject_cast<SuperTextArea*>(view))
+        area->showFindIndicator(selected.selectionStart(),
+                                selected.selectionEnd() - selected.selectionStart());
 }
 
 QString selText(const QPlainTextEdit* view)
@@ -58,7 +69,7 @@ Range insertTextSelection(QPlainTextEdit* view, const QString& text)
         const qint64 location = cursor.selectionStart();
         cursor.insertText(text);
         // Measured in the view: it turns "\r\n" into a single line end.
-        selection(view, location, cursor.position() - location);
+        select(view, location, cursor.position() - location);
     }
     const QTextCursor after = view->textCursor();
     return Range { after.selectionStart(), after.selectionEnd() - after.selectionStart() };

@@ -14,7 +14,7 @@ struct Range {
     qint64 length = 0;
 };
 
-// Selects the range and scrolls it into view.
+// Selects the range, scrolls it into view and briefly highlights it as a found range.
 void selection(QPlainTextEdit* view, qint64 location, qint64 length);
 
 // The selected text; line ends as "\n".

@@ -2,10 +2,10 @@
 
 #include "common/RegExMBSGeneral.h"
 #include "common/RegExPattern.h"
+#include "texttools/CodePointLabel.h"
 #include "texttools/TextSearchWindow.h"
 #include "texttools/forNSTextView.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace forTextViewFind {

@@ -1,15 +1,76 @@
 #include "app/ChangeLogWindow.h"
 
 #include "AppFixture.h"
+#include "LocalHttpServer.h"
+#include "app/HTMLViewer.h"
 #include "app/MainMenuBar.h"
+#include "app/RichTextViewer.h"
 
+#include <QFile>
+#include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QTest>
-#include <QTextBrowser>
 #include <QUuid>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 using namespace apptest;
+
+namespace {
+
+constexpr int kWait = 60000; // the web engine starts slowly on a loaded machine
+
+// A change-log page whose style sheet and script show in its title once both have worked, and whose own
+// context-menu handler says whether the menu was cancelled.
+void addChangeLogSite(LocalHttpServer& site)
+{
+    site.add("/kelbo/change-log-en.html", "text/html; charset=utf-8",
+             "<!DOCTYPE html><html><head><title>served</title>"
+             "<link rel=\"stylesheet\" href=\"/style.css\"><script src=\"/script.js\"></script></head>"
+             "<body><p id=\"entry\">3.8.0: first entry</p></body></html>");
+    site.add("/style.css", "text/css", "body { background-color: rgb(1, 2, 3); }");
+    site.add("/script.js", "text/javascript",
+             "document.addEventListener('DOMContentLoaded', function () {"
+             "  document.getElementById('entry').textContent = 'rewritten by the script';"
+             "  document.title = 'script ran on ' + getComputedStyle(document.body).backgroundColor;"
+             "});"
+             "document.addEventListener('contextmenu', function (e) {"
+             "  document.title = 'context menu cancelled: ' + e.defaultPrevented;"
+             "});");
+}
+
+QWebEngineView* webView(ChangeLogWindow* window)
+{
+    return qobject_cast<QWebEngineView*>(window->HTMLViewer1()->widget());
+}
+
+QString title(ChangeLogWindow* window)
+{
+    return webView(window)->title();
+}
+
+QString pageText(QWebEngineView* view)
+{
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString& result) {
+        text = result;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
+    return text;
+}
+
+// Whether this process has mapped a file whose path holds the name; nullopt where that can't be told.
+std::optional<bool> mapped(const QByteArray& name)
+{
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return maps.readAll().contains(name);
+}
+
+} // namespace
 
 TEST_F(AppTest, ChangeLogAsksForTheLanguagesPageOverHttpsWithAFreshUuid)
 {
@@ -37,26 +98,125 @@ TEST_F(AppTest, ChangeLogWindowShapeAndViewer)
 {
     ChangeLogWindow* w = ChangeLogWindow::instance();
     EXPECT_TRUE(w->isVisible()) << "constructing the window shows it";
-    EXPECT_EQ(w->minimumSize(), QSize(64, 64));
+    ASSERT_TRUE(webView(w)) << "the page shows in a web view";
+    QMenuBar* bar = w->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar) << "the window shows the shared menu bar";
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->HTMLViewer1()->widget()->size() == QSize(600, 400); }))
+        << "the page area is 600 by 400 below the menu bar";
+    EXPECT_EQ(w->minimumSize(), QSize(64, 64 + bar->sizeHint().height()));
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_EQ(w->HTMLViewer1()->contextMenuPolicy(), Qt::NoContextMenu);
-    EXPECT_TRUE(w->findChild<QMenuBar*>()) << "the window shows the shared menu bar";
-    w->resize(64, 64);
-    QTRY_COMPARE(w->HTMLViewer1()->width(), w->width());
+    w->resize(w->minimumSize());
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->HTMLViewer1()->widget()->size() == QSize(64, 64); }))
+        << "the view fills the smallest window";
 }
 
-TEST_F(AppTest, ChangeLogWithoutTheSiteShowsAReadableErrorPage)
+TEST_F(AppTest, ChangeLogShowsThePageWithItsStyleSheetAndScript)
 {
+    LocalHttpServer site;
+    ASSERT_TRUE(site.isListening());
+    addChangeLogSite(site);
     ChangeLogWindow* w = ChangeLogWindow::instance();
-    // The test machine has no route to the product site (or the page is missing): either way a page that
-    // says so, not an empty viewer.
-    QTRY_VERIFY_WITH_TIMEOUT(w->isLoaded(), 60000);
-    const QString text = w->HTMLViewer1()->toPlainText();
-    if (text.contains("could not be loaded"))
-        EXPECT_TRUE(text.contains(w->requestedUrl().toString()));
-    else
-        EXPECT_FALSE(text.trimmed().isEmpty());
+    w->HTMLViewer1()->loadFromOrigin(site.url("/kelbo/change-log-en.html?" + ChangeLogWindow::GetUUID()));
+    EXPECT_TRUE(QTest::qWaitFor([w] { return title(w) == "script ran on rgb(1, 2, 3)"; }, kWait))
+        << title(w).toStdString();
+    EXPECT_TRUE(pageText(webView(w)).contains("rewritten by the script"));
+    EXPECT_TRUE(w->isLoaded());
+}
+
+TEST_F(AppTest, ChangeLogFetchesThePageAndWhatItUsesFromTheOriginEachTime)
+{
+    LocalHttpServer site;
+    addChangeLogSite(site);
+    ChangeLogWindow* w = ChangeLogWindow::instance();
+    const QUrl page = site.url("/kelbo/change-log-en.html");
+    for (int load = 1; load <= 2; ++load) {
+        w->HTMLViewer1()->loadFromOrigin(page);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return title(w).startsWith("script ran"); }, kWait)) << load;
+        // Every answer may be cached for an hour; each load asks the origin all the same.
+        EXPECT_GE(site.requests("/kelbo/change-log-en.html"), load);
+        EXPECT_GE(site.requests("/style.css"), load);
+        EXPECT_GE(site.requests("/script.js"), load);
+        webView(w)->page()->runJavaScript("document.title = 'cleared';");
+        EXPECT_TRUE(QTest::qWaitFor([w] { return title(w) == "cleared"; }, kWait));
+    }
+}
+
+TEST_F(AppTest, ChangeLogOffersNoContextMenu)
+{
+    LocalHttpServer site;
+    addChangeLogSite(site);
+    ChangeLogWindow* w = ChangeLogWindow::instance();
+    w->HTMLViewer1()->loadFromOrigin(site.url("/kelbo/change-log-en.html"));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return title(w).startsWith("script ran"); }, kWait));
+    QWidget* surface = webView(w)->focusProxy() ? webView(w)->focusProxy() : webView(w);
+    // Right-clicks as the user makes them, until the page has seen one.
+    bool seen = false;
+    for (int tries = 0; tries < 20 && !seen; ++tries) {
+        QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+        seen = QTest::qWaitFor([w] { return title(w).startsWith("context menu"); }, kWait / 20);
+    }
+    ASSERT_TRUE(seen) << "the page never saw the right-click";
+    EXPECT_EQ(title(w), "context menu cancelled: true") << "the window's script cancels it in every page";
+    // The engine asks for its menu, if at all, before the page's handler has run.
+    EXPECT_FALSE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 500));
+    EXPECT_FALSE(webView(w)->findChild<QMenu*>());
+}
+
+TEST_F(AppTest, ChangeLogShowsAReadablePageWhenTheSiteRefuses)
+{
+    QUrl refused;
+    {
+        LocalHttpServer closed;
+        refused = closed.url("/kelbo/change-log-en.html");
+    }
+    ChangeLogWindow* w = ChangeLogWindow::instance();
+    bool finished = false;
+    bool succeeded = true;
+    w->HTMLViewer1()->setLoadFinished([&](bool ok) {
+        finished = true;
+        succeeded = ok;
+    });
+    w->HTMLViewer1()->loadFromOrigin(refused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kWait));
+    EXPECT_FALSE(succeeded);
+    QString text;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            text = pageText(webView(w));
+            return text.contains("refused");
+        },
+        kWait))
+        << text.toStdString();
+}
+
+TEST_F(AppTest, ChangeLogWithoutTheWebViewShowsThePageAsRichText)
+{
+    LocalHttpServer site;
+    addChangeLogSite(site);
+    QWidget window;
+    auto* viewer = new RichTextViewer(&window);
+    int finished = 0;
+    bool succeeded = false;
+    viewer->setLoadFinished([&](bool ok) {
+        ++finished;
+        succeeded = ok;
+    });
+    viewer->loadFromOrigin(site.url("/kelbo/change-log-en.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, kWait));
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(viewer->toPlainText().contains("3.8.0: first entry"));
+
+    QUrl refused;
+    {
+        LocalHttpServer closed;
+        refused = closed.url("/kelbo/change-log-en.html");
+    }
+    viewer->loadFromOrigin(refused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, kWait));
+    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(viewer->toPlainText().contains("The page could not be loaded."));
+    EXPECT_TRUE(viewer->toPlainText().contains(refused.toString()));
 }
 
 TEST_F(AppTest, ChangeLogMenuItemBringsKelboForwardAndReusesTheWindow)
@@ -68,4 +228,18 @@ TEST_F(AppTest, ChangeLogMenuItemBringsKelboForwardAndReusesTheWindow)
     EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("HelpChangeLog"));
     EXPECT_EQ(ChangeLogWindow::instance(), w);
     EXPECT_EQ(w->requestedUrl(), url);
+}
+
+TEST_F(AppTest, StartUpLeavesTheWebViewUnloadedUntilTheChangeLogOpens)
+{
+    const std::optional<bool> before = mapped("KelboWebView");
+    if (!before)
+        GTEST_SKIP() << "the process's mappings can't be read here";
+    if (*before)
+        GTEST_SKIP() << "an earlier test in this process opened the change log";
+    App::instance().Event_Open();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*mapped("KelboWebView"));
+    ChangeLogWindow::instance();
+    EXPECT_TRUE(*mapped("KelboWebView"));
 }

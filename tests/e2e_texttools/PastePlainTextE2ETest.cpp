@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -197,6 +198,13 @@ TEST_F(PastePlainTextE2E, UncomposableMarkWarnsAndEachAnswerDoesItsPart)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->TextArea1()->allText(), kana + "\nx");
     EXPECT_TRUE(insertions().isEmpty());
+    // The text area has the keys, and the first Search shows the mark it found.
+    EXPECT_TRUE(
+        QTest::qWaitFor([window] { return QApplication::focusWidget() == window->TextArea1(); }, kWait));
+    QTest::mouseClick(window->PushButtonFind(), Qt::LeftButton);
+    EXPECT_EQ(window->TextArea1()->selectedText(), u(U"\u3099"));
+    EXPECT_TRUE(window->TextArea1()->isFindIndicatorShown());
+    EXPECT_EQ(QApplication::focusWidget(), window->TextArea1());
     // Closing the window brings the served Illustrator to the front again.
     window->close();
     EXPECT_EQ(standin.log("op", "activate").size(), 2);

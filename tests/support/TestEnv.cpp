@@ -22,6 +22,8 @@ void prepareEnvironment(const QString& home)
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
     qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home + "/runtime").toUtf8());
+    // Chromium's sandbox cannot run for root or in containers without user namespaces.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     g_socket = "kelbo-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
     qputenv("KELBO_STANDIN_WORKSPACE", g_socket.toUtf8());
 }

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "support/FakePlatform.h"
+#include "texttools/CodePointLabel.h"
 #include "texttools/LocalizedTextSearch.h"
 #include "texttools/SuperTextArea.h"
 #include "texttools/forNSTextView.h"
@@ -11,9 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QMenuBar>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -56,11 +58,46 @@ protected:
         return { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
     }
     void search() { window->PushButtonFind()->click(); }
+    // As the user presses it: a real mouse click on the button.
+    void clickSearch() { QTest::mouseClick(window->PushButtonFind(), Qt::LeftButton); }
+    QImage textPicture() const { return area()->viewport()->grab().toImage(); }
     void deleteMarks() { window->PushButtonDelete()->click(); }
 
     QPointer<TextSearchWindow> window;
     std::optional<kelbotest::ScriptedIllustrator> ai;
 };
+
+// Pixels of the picture within a small distance of the colour.
+int pixelsOf(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) + qAbs(c.green() - color.green()) + qAbs(c.blue() - color.blue())
+                < 24)
+                ++count;
+        }
+    return count;
+}
+
+// The rows (or columns) of the picture that hold anything darker than its background.
+QList<int> inkedLines(const QImage& image, Qt::Orientation along)
+{
+    const QColor background = image.pixelColor(0, 0);
+    QList<int> lines;
+    const int count = along == Qt::Horizontal ? image.height() : image.width();
+    const int length = along == Qt::Horizontal ? image.width() : image.height();
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < length; ++j) {
+            const QColor c = along == Qt::Horizontal ? image.pixelColor(j, i) : image.pixelColor(i, j);
+            if (c.lightness() + 40 < background.lightness()) {
+                lines << i;
+                break;
+            }
+        }
+    return lines;
+}
 
 } // namespace
 
@@ -219,7 +256,7 @@ TEST_F(CombiningWindow, MenuBarItemsActOnTheWindowInFront)
     const auto bringToFront = [this] {
         window->showNormal();
         window->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     };
     const auto choose = [](const char* name) {
         MainMenuBar::MainMenuBar()->updateMenuStates();
@@ -241,6 +278,138 @@ TEST_F(CombiningWindow, MenuBarItemsActOnTheWindowInFront)
     choose("FileClose");
     QTRY_VERIFY(window.isNull());
     EXPECT_EQ(ai->activations(), 1);
+}
+
+TEST_F(CombiningWindow, TheTextAreaHasTheKeysAndButtonsNeverTakeThem)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), area());
+    // Typed keys reach the text at once, through the window as the system delivers them.
+    ASSERT_TRUE(window->windowHandle());
+    QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::NoModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_B, Qt::NoModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return area()->allText() == "ab"; }));
+    area()->setPlainText(u(U"e\u0301"));
+    clickSearch();
+    EXPECT_EQ(QApplication::focusWidget(), area()) << "a pressed button leaves the focus where it was";
+    EXPECT_EQ(selection(), std::make_pair(1, 1));
+    QTest::mouseClick(window->PushButtonDelete(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), area());
+    EXPECT_EQ(area()->allText(), "e");
+    // Tab leaves the text for the size menu, past both buttons.
+    QTest::keyClick(area(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->PopupMenu1());
+}
+
+TEST_F(CombiningWindow, AFoundMarkShowsSelectedAndBrieflyHighlightedWhereverTheFocusIs)
+{
+    const QColor highlight = area()->palette().color(QPalette::Active, QPalette::Highlight);
+    struct {
+        const char* where;
+        std::function<void()> moveFocus;
+    } cases[] = {
+        { "text area focused", [] {} },
+        { "size menu focused", [this] { window->PopupMenu1()->setFocus(Qt::TabFocusReason); } },
+        { "another window in front",
+          [] {
+              auto* other = new QWidget;
+              other->setAttribute(Qt::WA_DeleteOnClose);
+              other->show();
+              other->activateWindow();
+              ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+          } },
+    };
+    for (const auto& c : cases) {
+        window->PopupMenu1()->setCurrentText("36");
+        setText(u(U"ab\u0301c"));
+        c.moveFocus();
+        clickSearch();
+        ASSERT_EQ(selection(), std::make_pair(2, 1)) << c.where;
+        ASSERT_TRUE(area()->isFindIndicatorShown()) << c.where;
+        EXPECT_GT(pixelsOf(textPicture(), SuperTextArea::findIndicatorColor()), 30) << c.where;
+        // The indicator goes by itself; the selection stays shown.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !area()->isFindIndicatorShown(); }, 10000)) << c.where;
+        const QImage after = textPicture();
+        EXPECT_EQ(pixelsOf(after, SuperTextArea::findIndicatorColor()), 0) << c.where;
+        EXPECT_GT(pixelsOf(after, highlight), 30) << c.where;
+        if (QWidget* other = QApplication::activeWindow(); other && other != window)
+            other->close();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+}
+
+TEST_F(CombiningWindow, AnEditEndsTheFindIndicator)
+{
+    setText(u(U"ae\u0301"));
+    search();
+    ASSERT_TRUE(area()->isFindIndicatorShown());
+    QTest::keyClick(area(), Qt::Key_Right);
+    QTest::keyClicks(area(), "x");
+    EXPECT_FALSE(area()->isFindIndicatorShown());
+}
+
+TEST_F(CombiningWindow, TheTextKeepsItsInsetFromEveryEdge)
+{
+    area()->setPlainText(QString(40, QLatin1Char('\n')).prepend(QString(200, QLatin1Char('M'))) + "MMMM");
+    forNSTextView::selection(area(), 0, 0);
+    QImage top = textPicture();
+    QList<int> rows = inkedLines(top, Qt::Horizontal);
+    QList<int> columns = inkedLines(top, Qt::Vertical);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_GE(rows.first(), 6) << "space above the first line";
+    EXPECT_GE(columns.first(), 6) << "space at the left";
+    EXPECT_LE(columns.first(), 10) << "and no more than the inset";
+    EXPECT_LE(columns.last(), top.width() - 1 - 6) << "space at the right: long lines wrap before it";
+    area()->verticalScrollBar()->setValue(area()->verticalScrollBar()->maximum());
+    const QImage bottom = textPicture();
+    rows = inkedLines(bottom, Qt::Horizontal);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_LE(rows.last(), bottom.height() - 1 - 6) << "space below the last line";
+}
+
+TEST_F(CombiningWindow, TheCodePointLabelShowsOneLineThatFitsItsWidth)
+{
+    CodePointLabel* label = window->LabelCodePoint();
+    const int barHeight = window->height() - area()->parentWidget()->height();
+    // The longest message shows whole at the first width: the same picture as in a wider label.
+    setText("abc", 0, 2);
+    deleteMarks();
+    ASSERT_EQ(label->text(), "There was not a Combining Character in selection.");
+    EXPECT_EQ(label->shownText(), label->text());
+    const QImage narrow = label->grab().toImage();
+    window->resize(700, 400 + barHeight);
+    ASSERT_TRUE(QTest::qWaitFor([label] { return label->width() == 700 - 130; }));
+    const QImage wide = label->grab().toImage();
+    EXPECT_EQ(wide.copy(0, 0, narrow.width(), narrow.height()), narrow);
+    EXPECT_TRUE(
+        inkedLines(wide.copy(narrow.width(), 0, wide.width() - narrow.width(), wide.height()), Qt::Vertical)
+            .isEmpty());
+
+    // A long selection is cut at its end with an ellipsis, never in a glyph at the edge.
+    window->resize(400, 400 + barHeight);
+    ASSERT_TRUE(QTest::qWaitFor([label] { return label->width() == 270; }));
+    QString marks;
+    for (int i = 0; i < 60; ++i)
+        marks += u(U"a\u0301");
+    setText(marks, 0, marks.size());
+    EXPECT_TRUE(label->text().startsWith("a U+0301 a U+0301"));
+    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(label->text().startsWith(label->shownText().chopped(1)));
+    const QImage cut = label->grab().toImage();
+    const QList<int> columns = inkedLines(cut, Qt::Vertical);
+    ASSERT_FALSE(columns.isEmpty());
+    EXPECT_LT(columns.last(), cut.width() - 2);
+
+    // A selection over a line end: one line of text, whole in the label's height.
+    setText("ab\ncd", 1, 3);
+    EXPECT_EQ(label->text(), "b \n c");
+    EXPECT_EQ(label->shownText(), "b   c");
+    const QList<int> rows = inkedLines(label->grab().toImage(), Qt::Horizontal);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_LE(rows.last() - rows.first(), label->fontMetrics().height());
+    EXPECT_GT(rows.first(), 0);
+    EXPECT_LT(rows.last(), label->height() - 1);
 }
 
 TEST(CombiningWindowTexts, TranslatedByTheirKeys)

@@ -105,7 +105,7 @@ TEST_F(TextView, PlainTextAreaOpensWithItsSettings)
     EXPECT_EQ(glyphs, 12);
     EXPECT_EQ(area.tabStopDistance(), 28.0);
     EXPECT_TRUE(area.document()->defaultTextOption().tabs().isEmpty());
-    EXPECT_EQ(area.document()->documentMargin(), 0);
+    EXPECT_EQ(area.document()->documentMargin(), 6);
 }
 
 TEST_F(TextView, AllTextAndSelectedTextEditAsTyping)

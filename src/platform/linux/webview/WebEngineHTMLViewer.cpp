@@ -1,0 +1,140 @@
+// The web view module: Qt WebEngine behind HTMLViewer. Built apart from Kelbo and loaded when the change-log
+// window first opens, so that no other run pays for the engine.
+#include "app/HTMLViewer.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <unistd.h>
+
+QT_BEGIN_NAMESPACE
+// Qt's own setter of the context that its OpenGL contexts share; exported for modules like this one.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
+namespace {
+
+class WebEngineHTMLViewer : public QWebEngineView, public HTMLViewer
+{
+public:
+    explicit WebEngineHTMLViewer(QWidget* parent)
+        : QWebEngineView(parent)
+    {
+        connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            if (mLoadFinished)
+                mLoadFinished(ok);
+        });
+    }
+
+    QWidget* widget() override { return this; }
+
+    void addScriptToEveryPage(const QString& source) override
+    {
+        QWebEngineScript script;
+        script.setSourceCode(source);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        mScripts << script;
+        page()->scripts().insert(script);
+    }
+
+    void loadFromOrigin(const QUrl& address) override
+    {
+        // A reload bypassing the caches, asked for before the first load of a page has gone anywhere, is
+        // that load made from the origin, style sheets, scripts and pictures included; so every load
+        // gets a page of its own.
+        if (!history()->items().isEmpty() || !url().isEmpty()) {
+            // The view deletes a page it made itself; one made here is deleted here.
+            QPointer<QWebEnginePage> old = page();
+            auto* fresh = new QWebEnginePage(this);
+            for (const QWebEngineScript& script : std::as_const(mScripts))
+                fresh->scripts().insert(script);
+            setPage(fresh);
+            if (old)
+                old->deleteLater();
+        }
+        load(address);
+        triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    }
+
+    void setLoadFinished(std::function<void(bool ok)> handler) override
+    {
+        mLoadFinished = std::move(handler);
+    }
+
+    void edit(Edit action) override
+    {
+        switch (action) {
+        case Edit::Clear:
+            // The engine has no action of its own for it; the page's editing command does the same.
+            page()->runJavaScript(QStringLiteral("document.execCommand(\"delete\");"));
+            break;
+        case Edit::Copy:
+            triggerPageAction(QWebEnginePage::Copy);
+            break;
+        case Edit::Cut:
+            triggerPageAction(QWebEnginePage::Cut);
+            break;
+        case Edit::Paste:
+            triggerPageAction(QWebEnginePage::Paste);
+            break;
+        case Edit::SelectAll:
+            triggerPageAction(QWebEnginePage::SelectAll);
+            break;
+        }
+    }
+
+private:
+    std::function<void(bool)> mLoadFinished;
+    QList<QWebEngineScript> mScripts;
+};
+
+} // namespace
+
+class WebEngineHTMLViewerFactory : public QObject, public HTMLViewerFactory
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KelboHTMLViewerFactory_iid)
+    Q_INTERFACES(HTMLViewerFactory)
+
+public:
+    HTMLViewer* create(QWidget* parent) override
+    {
+        static const bool prepared = prepare();
+        Q_UNUSED(prepared);
+        return new WebEngineHTMLViewer(parent);
+    }
+
+private:
+    static bool prepare()
+    {
+        // Chromium's sandbox refuses to run for root and would end the whole program; an administrator who
+        // starts Kelbo still sees the change log, without the sandbox.
+        if (::geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        shareOpenGLContext();
+        return true;
+    }
+
+    // The engine draws through the OpenGL context that Qt's contexts share, which Qt makes only when asked
+    // before the application object exists; loaded later, the engine would crash on the missing context.
+    // It gets one now as Qt would have made it: kept for the run, and set even where the display has no
+    // OpenGL, which tells the engine to draw in software.
+    static void shareOpenGLContext()
+    {
+        if (QOpenGLContext::globalShareContext())
+            return;
+        auto* context = new QOpenGLContext;
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        context->create();
+        qt_gl_set_global_share_context(context);
+    }
+};
+
+#include "WebEngineHTMLViewer.moc"
