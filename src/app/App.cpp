@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -78,6 +79,7 @@ void App::_EarlyStartup()
     setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
     // Kelbo runs in the background beside Illustrator: hiding its last window must not end it.
     setQuitOnLastWindowClosed(false);
+    setWindowIcon(KelboIcon());
     MainMenuBar::MainMenuBar();
     _ApplicationAddMenuHandlers();
     connect(MainMenuBar::MainMenuBar(), &MainMenuBar::MenuBar::enableMenuItems, this,
@@ -86,6 +88,17 @@ void App::_EarlyStartup()
             Qt::UniqueConnection);
     Platform::desktop().setQuitHandler([this] { Quit(); });
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
+}
+
+QIcon App::KelboIcon()
+{
+    // Rendered at build time at the sizes a desktop draws; every window sends them all to the X server, so
+    // none is larger than the About panel needs.
+    const QDir resources(Platform::desktop().resourcesFolder());
+    QIcon icon;
+    for (const int size : { 16, 22, 24, 32, 48, 64 })
+        icon.addFile(resources.filePath(QStringLiteral("Kelbo_%1.png").arg(size)), QSize(size, size));
+    return icon;
 }
 
 void App::_ApplicationAddMenuHandlers()
@@ -105,6 +118,16 @@ void App::_LateStartup()
     PanelWindow::instance();
 }
 
+void App::_FinishLaunching()
+{
+    // Open comes first: a panel built before the settings are loaded opens from unset values, and its
+    // first close writes its frame over the loaded one.
+    Event_Open();
+    // A settings store that could not be made has ended the start-up with its alert.
+    if (Preferences::Prefs)
+        _LateStartup();
+}
+
 void App::Quit()
 {
     if (m_quitting)
@@ -112,6 +135,9 @@ void App::Quit()
     m_quitting = true;
     // Windows close first, so that what they store on closing is in the settings the Close handler saves.
     closeAllWindows();
+    // The panel hidden while another application is in front still has its frame to store.
+    if (PanelWindow* panel = PanelWindow::existing())
+        panel->close();
     quit();
 }
 
