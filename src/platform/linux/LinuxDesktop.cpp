@@ -105,7 +105,11 @@ void LinuxDesktop::setDockMenuProvider(std::function<QMenu*()> provider)
         m_trayMenu.reset();
         return;
     }
-    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+    // Under X11 the toolkit docks a shown icon once a tray appears, so Kelbo started before the desktop's
+    // tray still gets its icon there; elsewhere only a tray that is there now can take it.
+    if (m_tray
+        || (!QSystemTrayIcon::isSystemTrayAvailable()
+            && QGuiApplication::platformName() != QLatin1String("xcb")))
         return;
     m_trayMenu = std::make_unique<QMenu>();
     // The menu is built anew each time it opens, so it shows the settings of that moment.
