@@ -11,12 +11,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QSet>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 // Frames read as frames in a failure's message.
@@ -139,12 +141,16 @@ protected:
             kWait))
             << "the panel shows for Illustrator";
     }
-    QString panel() const
+    // A visible window of Kelbo's by its name; never the tray icon, which may be found by the same name.
+    QString kelboWindow(const QString& name) const
     {
-        return xdotoolSearch(
-                   { "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", "^Script$" })
-            .value(0);
+        for (const QString& w : xdotoolSearch(
+                 { "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", name }))
+            if (geometryOf(w).value_or(QRect()).width() >= 100)
+                return w;
+        return {};
     }
+    QString panel() const { return kelboWindow("^Script$"); }
     // Waits until the panel's frame is that one; the frame seen last otherwise.
     QRect waitForFrame(const QRect& want) const
     {
@@ -157,7 +163,7 @@ protected:
             kWait);
         return seen;
     }
-    // Presses at from (in the panel), moves the pointer there in steps and releases it at from + by.
+    // Presses at from (in the panel), moves the pointer in four equal steps and releases it at from + by.
     void drag(const QPoint& from, const QPoint& by)
     {
         const QString w = panel();
@@ -182,6 +188,72 @@ protected:
         ::kill(pid_t(pid), sig);
         ASSERT_TRUE(kelbo.waitForFinished(kWait));
         ASSERT_EQ(kelbo.exitCode(), 0);
+    }
+    // The desktop's tray: trayer, holding the tray selection once its window is up.
+    void startTray()
+    {
+        tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tray.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height",
+                               "24", "--SetDockType", "true", "--expand", "true" });
+        ASSERT_TRUE(tray.waitForStarted(kWait));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !trayWindows().isEmpty() || tray.state() == QProcess::NotRunning; },
+            kWait));
+        ASSERT_EQ(tray.state(), QProcess::Running) << "trayer did not start";
+    }
+    QStringList trayWindows() const
+    {
+        return xdotoolSearch({ "--pid", QString::number(tray.processId()) });
+    }
+    // Kelbo's icon as the tray shows it: one of Kelbo's windows inside one of the tray's.
+    QString trayIcon() const
+    {
+        QSet<qulonglong> inTray;
+        for (const QString& w : trayWindows()) {
+            const std::optional<QString> tree = run("xwininfo", { "-tree", "-id", w });
+            if (!tree)
+                continue;
+            for (const QString& line : tree->split('\n')) {
+                const QString id = line.trimmed().section(' ', 0, 0);
+                if (id.startsWith("0x"))
+                    inTray.insert(id.mid(2).toULongLong(nullptr, 16));
+            }
+        }
+        for (const QString& w : xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) }))
+            if (inTray.contains(w.toULongLong()))
+                return w;
+        return {};
+    }
+    // Kelbo's visible windows.
+    QStringList kelboWindows() const
+    {
+        return xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) });
+    }
+    // Waits for a window of Kelbo's that was not there before (a menu that has opened).
+    bool waitForNewWindow(const QStringList& before) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const QString& w : kelboWindows())
+                    if (!before.contains(w))
+                        return true;
+                return false;
+            },
+            kWait);
+    }
+    // Opens the tray icon's menu and chooses the entry that many places up from its end.
+    void chooseFromTrayMenu(int fromEnd)
+    {
+        const QString icon = trayIcon();
+        ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
+        const QStringList before = kelboWindows();
+        ASSERT_TRUE(run("xdotool", { "mousemove", "--window", icon, "8", "8", "click", "3" }));
+        ASSERT_TRUE(waitForNewWindow(before)) << "the tray menu opened";
+        QStringList keys { "key", "--delay", "50" };
+        for (int i = 0; i <= fromEnd; ++i)
+            keys << "Up";
+        keys << "Return";
+        ASSERT_TRUE(run("xdotool", keys));
     }
     QJsonObject saved() const
     {
@@ -250,4 +322,91 @@ TEST_F(PanelFrameX11, AFreshPanelAndOneMovedResizedOrCollapsedComeBackAfterARest
     EXPECT_EQ(waitForFrame(collapsed), collapsed) << "still collapsed after a restart";
     doubleClickHeader();
     EXPECT_EQ(waitForFrame(resized), resized) << "and restored to its size";
+}
+
+// Every way to quit closes the windows first, so the panel stores where the user left it, and then saves:
+// the desktop's signals, Ctrl+Q in a Kelbo window (the panel hidden meanwhile, Illustrator having quit) and
+// the tray menu's Quit. The gear menu's Quit is tested without a window manager (app_quit).
+TEST_F(PanelFrameX11, EveryWayToQuitSavesThePanelWhereItWasMoved)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startTray();
+    if (HasFatalFailure())
+        return;
+    struct Path {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Path paths[] = {
+        { "SIGTERM", [&] { ::kill(pid_t(kelbo.processId()), SIGTERM); } },
+        { "SIGINT", [&] { ::kill(pid_t(kelbo.processId()), SIGINT); } },
+        { "Ctrl+Q",
+          [&] {
+              // Illustrator gone: the panel is hidden, not closed, and still has its frame to store.
+              ai.stop();
+              aiWindow.clear();
+              ASSERT_TRUE(QTest::qWaitFor([&] { return panel().isEmpty(); }, kWait)) << "the panel hides";
+              chooseFromTrayMenu(2); // Change Log, above Restart and Quit
+              QString changeLog;
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] {
+                      changeLog = kelboWindow("^Change Log$");
+                      return !changeLog.isEmpty();
+                  },
+                  kWait));
+              // Typed once the window has the keyboard.
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] {
+                      run("xdotool", { "windowactivate", "--sync", changeLog });
+                      return run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == changeLog;
+                  },
+                  kWait))
+                  << "the change log took the keyboard";
+              ASSERT_TRUE(run("xdotool", { "key", "--clearmodifiers", "ctrl+q" }));
+          } },
+        { "tray menu", [&] { chooseFromTrayMenu(0); } },
+    };
+    QPoint offset(40, 32);
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        startKelbo();
+        bringIllustrator();
+        if (HasFatalFailure())
+            return;
+        const QRect before = geometryOf(panel()).value_or(QRect());
+        drag({ 150, 8 }, offset);
+        const QRect moved = before.translated(offset);
+        ASSERT_EQ(waitForFrame(moved), moved);
+        path.quit();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(kelbo.state() == QProcess::NotRunning || kelbo.waitForFinished(kWait)) << "Kelbo quit";
+        EXPECT_EQ(kelbo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kelbo.exitCode(), 0);
+        EXPECT_EQ(savedFrame(), moved);
+        EXPECT_EQ(saved().value(key("HidePanel")), QJsonValue(false)) << "quitting does not hide the panel";
+        offset = -offset;
+    }
+}
+
+// Kelbo started before the desktop's tray: its icon appears in the tray once the tray is there, and the
+// tray's menu is Kelbo's.
+TEST_F(PanelFrameX11, TheTrayIconAppearsWhenATrayStartsAfterKelbo)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startKelbo();
+    if (HasFatalFailure())
+        return;
+    startTray();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trayIcon().isEmpty(); }, kWait)) << "Kelbo's icon in the tray";
+    chooseFromTrayMenu(0);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(kelbo.waitForFinished(kWait)) << "the tray menu's Quit quits";
+    EXPECT_EQ(kelbo.exitCode(), 0);
+    EXPECT_EQ(saved().size(), 25);
 }

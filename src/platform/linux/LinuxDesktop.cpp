@@ -44,6 +44,7 @@ LinuxDesktop::LinuxDesktop() = default;
 
 LinuxDesktop::~LinuxDesktop()
 {
+    QObject::disconnect(m_quitCleanup);
     if (m_quitNotifier) {
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
@@ -127,6 +128,12 @@ void LinuxDesktop::setDockMenuProvider(std::function<QMenu*()> provider)
     m_tray->setToolTip(QCoreApplication::applicationName());
     m_tray->setContextMenu(m_trayMenu.get());
     m_tray->show();
+    // Gone with the event loop: the menu may hold the focus, and the application reacts to losing it while
+    // the platform can still answer.
+    m_quitCleanup = QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] {
+        m_tray.reset();
+        m_trayMenu.reset();
+    });
 }
 
 void LinuxDesktop::setQuitHandler(std::function<void()> handler)
