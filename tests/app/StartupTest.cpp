@@ -11,11 +11,11 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <optional>

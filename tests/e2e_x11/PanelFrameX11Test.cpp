@@ -11,14 +11,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
-#include <QSet>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 // Frames read as frames in a failure's message.
@@ -144,8 +144,8 @@ protected:
     // A visible window of Kelbo's by its name; never the tray icon, which may be found by the same name.
     QString kelboWindow(const QString& name) const
     {
-        for (const QString& w : xdotoolSearch(
-                 { "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", name }))
+        for (const QString& w :
+             xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", name }))
             if (geometryOf(w).value_or(QRect()).width() >= 100)
                 return w;
         return {};
@@ -171,15 +171,16 @@ protected:
         QStringList args { "mousemove", "--window", w, QString::number(from.x()), QString::number(from.y()),
                            "mousedown", "1" };
         for (int step = 1; step <= 4; ++step)
-            args << "mousemove_relative" << "--" << QString::number(by.x() / 4)
-                 << QString::number(by.y() / 4);
-        args << "mouseup" << "1";
+            args << "mousemove_relative"
+                 << "--" << QString::number(by.x() / 4) << QString::number(by.y() / 4);
+        args << "mouseup"
+             << "1";
         ASSERT_TRUE(run("xdotool", args));
     }
     void doubleClickHeader()
     {
-        ASSERT_TRUE(run("xdotool",
-                        { "mousemove", "--window", panel(), "150", "25", "click", "--repeat", "2", "1" }));
+        ASSERT_TRUE(
+            run("xdotool", { "mousemove", "--window", panel(), "150", "25", "click", "--repeat", "2", "1" }));
     }
     void quitBySignal(int sig)
     {
@@ -193,18 +194,15 @@ protected:
     void startTray()
     {
         tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tray.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height",
-                               "24", "--SetDockType", "true", "--expand", "true" });
+        tray.start("trayer",
+                   { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",
+                     "--SetDockType", "true", "--expand", "true" });
         ASSERT_TRUE(tray.waitForStarted(kWait));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !trayWindows().isEmpty() || tray.state() == QProcess::NotRunning; },
-            kWait));
+            [&] { return !trayWindows().isEmpty() || tray.state() == QProcess::NotRunning; }, kWait));
         ASSERT_EQ(tray.state(), QProcess::Running) << "trayer did not start";
     }
-    QStringList trayWindows() const
-    {
-        return xdotoolSearch({ "--pid", QString::number(tray.processId()) });
-    }
+    QStringList trayWindows() const { return xdotoolSearch({ "--pid", QString::number(tray.processId()) }); }
     // Kelbo's icon as the tray shows it: one of Kelbo's windows inside one of the tray's.
     QString trayIcon() const
     {
@@ -219,7 +217,8 @@ protected:
                     inTray.insert(id.mid(2).toULongLong(nullptr, 16));
             }
         }
-        for (const QString& w : xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) }))
+        for (const QString& w :
+             xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) }))
             if (inTray.contains(w.toULongLong()))
                 return w;
         return {};
