@@ -155,7 +155,8 @@ protected:
     QRect waitForFrame(const QRect& want) const
     {
         QRect seen;
-        QTest::qWaitFor(
+        // The caller compares what was seen last.
+        [[maybe_unused]] const bool reached = QTest::qWaitFor(
             [&] {
                 seen = geometryOf(panel()).value_or(QRect());
                 return seen == want;
