@@ -29,7 +29,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 App::App(int& argc, char** argv)
@@ -90,15 +92,62 @@ void App::_EarlyStartup()
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
 }
 
-QIcon App::KelboIcon()
+namespace {
+
+// Kelbo's icon, read from its files only when a size of it is first drawn: the start-up draws none.
+class KelboIconEngine : public QIconEngine
 {
+public:
+    explicit KelboIconEngine(const QString& folder)
+        : m_folder(folder)
+    {
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : kSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new KelboIconEngine(m_folder); }
+    QString key() const override { return QStringLiteral("KelboIconEngine"); }
+
+private:
     // Rendered at build time at the sizes a desktop draws; every window sends them all to the X server, so
     // none is larger than the About panel needs.
-    const QDir resources(Platform::desktop().resourcesFolder());
-    QIcon icon;
-    for (const int size : { 16, 22, 24, 32, 48, 64 })
-        icon.addFile(resources.filePath(QStringLiteral("Kelbo_%1.png").arg(size)), QSize(size, size));
-    return icon;
+    static constexpr int kSizes[] = { 16, 22, 24, 32, 48, 64 };
+
+    const QIcon& icon()
+    {
+        if (m_icon.isNull()) {
+            const QDir folder(m_folder);
+            for (const int size : kSizes)
+                m_icon.addFile(folder.filePath(QStringLiteral("Kelbo_%1.png").arg(size)), QSize(size, size));
+        }
+        return m_icon;
+    }
+
+    QString m_folder;
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon App::KelboIcon()
+{
+    return QIcon(new KelboIconEngine(Platform::desktop().resourcesFolder()));
 }
 
 void App::_ApplicationAddMenuHandlers()
