@@ -13,6 +13,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
@@ -248,6 +250,26 @@ TEST_F(StartupTest, MultiBootedWarningIsReachableByNameAndHasOneButton)
     EXPECT_EQ(buttons, QStringList { "OK" });
     EXPECT_EQ(message, "Plural Illustrator.app are launched.");
     EXPECT_EQ(desktop().activations, 1) << "Kelbo comes forward for the warning";
+}
+
+TEST_F(StartupTest, WindowsTrayAndAboutPanelShowKelbosOwnIcon)
+{
+    // Rendered at build time into the Resources folder: every size drawn comes from a file of its own.
+    const QIcon icon = QApplication::windowIcon();
+    for (const int size : { 16, 22, 24, 32, 48, 64 }) {
+        SCOPED_TRACE(size);
+        const QImage drawn = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(drawn.size(), QSize(size, size));
+        const QImage file(QDir(desktop().resources).filePath(QString("Kelbo_%1.png").arg(size)));
+        EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), file.convertToFormat(QImage::Format_ARGB32));
+    }
+    App::instance().ShowAboutWindow();
+    QMessageBox* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "AboutWindow" && w->isVisible())
+            about = static_cast<QMessageBox*>(w);
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(about->iconPixmap().isNull());
 }
 
 TEST_F(StartupTest, OnlyTheFourApplicationEventsAreHandled)
