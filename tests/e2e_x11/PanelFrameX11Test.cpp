@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QProcess>
 #include <QRect>
 #include <QScreen>
@@ -229,31 +230,49 @@ protected:
     {
         return xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) });
     }
-    // Waits for a window of Kelbo's that was not there before (a menu that has opened).
-    bool waitForNewWindow(const QStringList& before) const
+    // Waits for a window of Kelbo's that was not there before (a menu that has opened); none when none came.
+    QString waitForNewWindow(const QStringList& before) const
     {
-        return QTest::qWaitFor(
+        QString opened;
+        [[maybe_unused]] const bool came = QTest::qWaitFor(
             [&] {
                 for (const QString& w : kelboWindows())
                     if (!before.contains(w))
-                        return true;
-                return false;
+                        opened = w;
+                return !opened.isEmpty();
             },
             kWait);
+        return opened;
     }
-    // Opens the tray icon's menu and chooses the entry that many places up from its end.
+    // Opens the tray icon's menu and clicks the entry that many entries up from its end. Where an entry lies
+    // is measured on a menu of the same rows in this process (same toolkit, style and fonts): keys typed
+    // while the menu is still taking the keyboard would be lost.
     void chooseFromTrayMenu(int fromEnd)
     {
         const QString icon = trayIcon();
         ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
         const QStringList before = kelboWindows();
         ASSERT_TRUE(run("xdotool", { "mousemove", "--window", icon, "8", "8", "click", "3" }));
-        ASSERT_TRUE(waitForNewWindow(before)) << "the tray menu opened";
-        QStringList keys { "key", "--delay", "50" };
-        for (int i = 0; i <= fromEnd; ++i)
-            keys << "Up";
-        keys << "Return";
-        ASSERT_TRUE(run("xdotool", keys));
+        const QString menuWindow = waitForNewWindow(before);
+        ASSERT_FALSE(menuWindow.isEmpty()) << "the tray menu opened";
+
+        // The application's eleven entries with their separators, then the separator and Quit of the tray.
+        QMenu model;
+        QList<QAction*> entries;
+        for (const char* row : { "T", "T", "-", "T", "T", "-", "T", "T", "T", "-", "T", "-", "T" }) {
+            if (QByteArray(row) == "-")
+                model.addSeparator();
+            else
+                entries << model.addAction(QStringLiteral("Entry"));
+        }
+        model.ensurePolished();
+        model.adjustSize();
+        const QRect target = model.actionGeometry(entries.value(entries.size() - 1 - fromEnd));
+        const QRect menu = geometryOf(menuWindow).value_or(QRect());
+        ASSERT_EQ(menu.height(), model.sizeHint().height()) << "the tray menu has the rows measured";
+        ASSERT_TRUE(run("xdotool",
+                        { "mousemove", "--window", menuWindow, QString::number(menu.width() / 2),
+                          QString::number(target.center().y()), "click", "1" }));
     }
     QJsonObject saved() const
     {
