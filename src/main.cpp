@@ -14,10 +14,9 @@ int main(int argc, char** argv)
     App app(argc, argv);
     LinuxPlatform::install();
     app._EarlyStartup();
-    // The toolkit finishes launching once the event loop runs: the default window first, then Open.
+    // The toolkit finishes launching once the event loop runs.
     QTimer::singleShot(0, &app, [&app] {
-        app._LateStartup();
-        app.Event_Open();
+        app._FinishLaunching();
 #ifdef KELBO_STARTUP_BENCH
         // The start-up bench's build: ends once everything the start-up queued has been handled.
         QTimer::singleShot(0, &app, [] {

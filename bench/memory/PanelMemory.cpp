@@ -52,8 +52,7 @@ int main(int argc, char** argv)
     app._EarlyStartup();
     int rc = 0;
     QTimer::singleShot(0, &app, [&] {
-        app._LateStartup();
-        app.Event_Open();
+        app._FinishLaunching();
         Preferences::pDisplayMode = 1;
         Preferences::pIsHierarchical = true;
         Preferences::pIsHidePanel = false;

@@ -28,7 +28,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QIconEngine>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 App::App(int& argc, char** argv)
@@ -78,6 +81,7 @@ void App::_EarlyStartup()
     setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
     // Kelbo runs in the background beside Illustrator: hiding its last window must not end it.
     setQuitOnLastWindowClosed(false);
+    setWindowIcon(KelboIcon());
     MainMenuBar::MainMenuBar();
     _ApplicationAddMenuHandlers();
     connect(MainMenuBar::MainMenuBar(), &MainMenuBar::MenuBar::enableMenuItems, this,
@@ -86,6 +90,64 @@ void App::_EarlyStartup()
             Qt::UniqueConnection);
     Platform::desktop().setQuitHandler([this] { Quit(); });
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
+}
+
+namespace {
+
+// Kelbo's icon, read from its files only when a size of it is first drawn: the start-up draws none.
+class KelboIconEngine : public QIconEngine
+{
+public:
+    explicit KelboIconEngine(const QString& folder)
+        : m_folder(folder)
+    {
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : kSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new KelboIconEngine(m_folder); }
+    QString key() const override { return QStringLiteral("KelboIconEngine"); }
+
+private:
+    // Rendered at build time at the sizes a desktop draws; every window sends them all to the X server, so
+    // none is larger than the About panel needs.
+    static constexpr int kSizes[] = { 16, 22, 24, 32, 48, 64 };
+
+    const QIcon& icon()
+    {
+        if (m_icon.isNull()) {
+            const QDir folder(m_folder);
+            for (const int size : kSizes)
+                m_icon.addFile(folder.filePath(QStringLiteral("Kelbo_%1.png").arg(size)), QSize(size, size));
+        }
+        return m_icon;
+    }
+
+    QString m_folder;
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon App::KelboIcon()
+{
+    return QIcon(new KelboIconEngine(Platform::desktop().resourcesFolder()));
 }
 
 void App::_ApplicationAddMenuHandlers()
@@ -105,6 +167,16 @@ void App::_LateStartup()
     PanelWindow::instance();
 }
 
+void App::_FinishLaunching()
+{
+    // Open comes first: a panel built before the settings are loaded opens from unset values, and its
+    // first close writes its frame over the loaded one.
+    Event_Open();
+    // A settings store that could not be made has ended the start-up with its alert.
+    if (Preferences::Prefs)
+        _LateStartup();
+}
+
 void App::Quit()
 {
     if (m_quitting)
@@ -112,6 +184,9 @@ void App::Quit()
     m_quitting = true;
     // Windows close first, so that what they store on closing is in the settings the Close handler saves.
     closeAllWindows();
+    // The panel hidden while another application is in front still has its frame to store.
+    if (PanelWindow* panel = PanelWindow::existing())
+        panel->close();
     quit();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 class MyApplicationDelegate;
+class QIcon;
 class QMessageBox;
 
 // The single application object and the state every subsystem shares.
@@ -25,6 +26,8 @@ public:
     static constexpr int NonReleaseVersion = 182;
     static constexpr int StageCode = 0;
     static QString LongVersion();
+    // Kelbo's own icon, from the Resources folder: the windows', the tray's and the About panel's.
+    static QIcon KelboIcon();
 
     // The Dock-menu delegate; created by the Open handler.
     MyApplicationDelegate* m = nullptr;
@@ -41,12 +44,15 @@ public:
     // The start-up before the event loop: file types, version data, the menu bar and its handlers, the
     // desktop's quit request and appearance changes. Called once by main.
     void _EarlyStartup();
-    // While launching: builds the script panel (invisible) as the default window.
+    // While launching: builds the script panel (invisible) as the default window, unless it exists.
     void _LateStartup();
+    // What the toolkit does once the event loop runs: Open, then the default window. Called once by main.
+    void _FinishLaunching();
 
     // True from the moment the application starts quitting: windows closing then are not just hidden.
     bool isQuitting() const { return m_quitting; }
-    // The application's normal quit: windows close, the Close handler runs, the event loop ends.
+    // The application's one quit, whatever asks for it (menus, the tray, the desktop): windows close, the
+    // Close handler runs, the event loop ends.
     Q_INVOKABLE void Quit();
 
     void Event_Open();

@@ -1,5 +1,6 @@
 #include "app/MyApplicationDelegate.h"
 
+#include "app/App.h"
 #include "app/AppTexts.h"
 #include "app/MyCocoaMenuItemMBS.h"
 #include "common/Localized.h"
@@ -58,5 +59,11 @@ QMenu* MyApplicationDelegate::Event_applicationDockMenu()
     add(Localized::Change_Log(), true, 6);
     add({}, true, 0);
     add(AppTexts::restartText(local), true, 7);
+    // The Dock ends every application's menu with its own Quit; the tray that stands in for it does too.
+    m->addSeparator();
+    QAction* quit = m->addAction(LocalizedMenu::kQuit());
+    quit->setObjectName(QStringLiteral("DockQuit"));
+    // Once the menu has closed: the quit closes every window.
+    connect(quit, &QAction::triggered, &App::instance(), &App::Quit, Qt::QueuedConnection);
     return m;
 }

@@ -16,11 +16,12 @@ public:
     explicit MyApplicationDelegate(QObject* parent = nullptr);
     ~MyApplicationDelegate() override;
 
-    // Builds the eleven entries from the current settings and language; the menu stays in m.
+    // Builds the eleven entries from the current settings and language, then the Quit that the Dock adds
+    // below them; the menu stays in m.
     QMenu* Event_applicationDockMenu();
 
     // The menu built at the last request; none before the first.
     QPointer<QMenu> m;
-    // Its entries in menu order, separators included.
+    // Its eleven entries in menu order, separators included.
     QList<MyCocoaMenuItemMBS*> items;
 };

@@ -516,7 +516,7 @@ void PanelWindow::performMenuTag(int tag, const FolderItem& file, bool fromConte
         openShortcutWindow(file, false);
         break;
     case 6:
-        QCoreApplication::exit(0);
+        App::instance().Quit();
         break;
     default:
         break;

@@ -64,7 +64,10 @@ TEST_F(DockMenuTest, EntriesTagsAndStatesFollowTheHiddenPanel)
                                   { "Website", 5, true },
                                   { "Change Log", 6, true },
                                   { "", 0, true },
-                                  { "Restart", 7, true } };
+                                  { "Restart", 7, true },
+                                  // what the Dock itself adds
+                                  { "", 0, true },
+                                  { "Quit", 0, true } };
         ASSERT_EQ(got.size(), want.size());
         for (qsizetype i = 0; i < want.size(); ++i) {
             SCOPED_TRACE(i);
@@ -74,7 +77,7 @@ TEST_F(DockMenuTest, EntriesTagsAndStatesFollowTheHiddenPanel)
                 EXPECT_EQ(got[i].enabled, want[i].enabled);
             }
         }
-        EXPECT_EQ(App::instance().m->items.size(), 11);
+        EXPECT_EQ(App::instance().m->items.size(), 11) << "the Dock's Quit is no entry of the application's";
     }
 }
 

@@ -6,12 +6,18 @@
 #include "prefs/Preferences.h"
 #include "prefs/PrefsClass.h"
 #include "support/FakeWorkspace.h"
+#include "support/StandinIllustrator.h"
+#include "support/SwitchWatcherTeardown.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <optional>
@@ -137,6 +143,77 @@ TEST_F(StartupTest, OpenWithoutIllustratorLeavesThePdfRendererUnloaded)
     EXPECT_FALSE(*pdfRendererLoaded());
 }
 
+// The launch as main runs it, then Illustrator comes to the front for the first time (the watcher replaces
+// the panel), then the panel closes and the settings are saved: the frame that was loaded, or the defaults on
+// a fresh home, is what the panel showed and what the file holds again.
+TEST_F(StartupTest, TheLaunchKeepsThePanelFrameThroughTheFirstSwitchToIllustrator)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        bool stored;
+        QRect frame; // left, top, width, height
+        bool collapsed;
+    };
+    const Case cases[] = {
+        { "fresh home", false, QRect((available.width() - 300) / 2, available.top() + 200, 300, 250), false },
+        { "stored frame", true, QRect(111, 122, 333, 244), false },
+        { "stored collapsed", true, QRect(140, 150, 320, 260), true },
+    };
+    auto& workspace = static_cast<kelbotest::FakeWorkspace&>(Platform::workspace());
+    QTemporaryDir installations;
+    const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(installations.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir support;
+        desktop().support = support.path();
+        if (c.stored) {
+            Preferences::Raed();
+            Preferences::pPanelLeft = c.frame.left();
+            Preferences::pPanelTop = c.frame.top();
+            Preferences::pPanelWidth = c.frame.width();
+            Preferences::pPanelHeight = c.frame.height();
+            Preferences::pIsMinimize = c.collapsed;
+            Preferences::Save();
+        }
+        // A new process: no store yet, the variables at their initial values, no panel.
+        Preferences::Prefs.reset();
+        Preferences::pPanelLeft = Preferences::pPanelTop = 0;
+        Preferences::pPanelWidth = Preferences::pPanelHeight = 0;
+        Preferences::pIsMinimize = false;
+        kelbotest::stopSwitchWatcher();
+        ASSERT_FALSE(PanelWindow::existing());
+
+        App::instance()._FinishLaunching();
+        ASSERT_TRUE(PanelWindow::existing()) << "the default window";
+        workspace.launch("com.adobe.illustrator", demo.bundle);
+        workspace.activate(demo.bundle);
+        QPointer<PanelWindow> panel = PanelWindow::existing();
+        ASSERT_TRUE(panel && panel->isVisible()) << "the panel for the first switch to Illustrator";
+        const QRect shown = panel->geometry();
+        EXPECT_EQ(shown.topLeft(), c.frame.topLeft());
+        EXPECT_EQ(shown.size(), c.collapsed ? QSize(c.frame.width(), 38) : c.frame.size());
+
+        panel->close();
+        App::instance().Event_Close();
+        QFile file(QDir(support.path()).filePath("Velmora/Kelbo/Kelbo.pref"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+        const auto value = [&](const char* key) {
+            return saved.value(QString::fromUtf8("\xEF\xBD\x97indowSetting:") + key);
+        };
+        EXPECT_EQ(value("Left").toInteger(), c.frame.left());
+        EXPECT_EQ(value("Top").toInteger(), c.frame.top());
+        EXPECT_EQ(value("Width").toInteger(), c.frame.width());
+        EXPECT_EQ(value("Height").toInteger(), c.frame.height());
+        EXPECT_EQ(value("Minimize").toBool(), c.collapsed);
+
+        workspace.terminate(demo.bundle);
+        Preferences::pIsHidePanel = false;
+    }
+    kelbotest::stopSwitchWatcher();
+}
+
 TEST_F(StartupTest, CloseSavesTheSettings)
 {
     Preferences::Raed();
@@ -173,6 +250,26 @@ TEST_F(StartupTest, MultiBootedWarningIsReachableByNameAndHasOneButton)
     EXPECT_EQ(buttons, QStringList { "OK" });
     EXPECT_EQ(message, "Plural Illustrator.app are launched.");
     EXPECT_EQ(desktop().activations, 1) << "Kelbo comes forward for the warning";
+}
+
+TEST_F(StartupTest, WindowsTrayAndAboutPanelShowKelbosOwnIcon)
+{
+    // Rendered at build time into the Resources folder: every size drawn comes from a file of its own.
+    const QIcon icon = QApplication::windowIcon();
+    for (const int size : { 16, 22, 24, 32, 48, 64 }) {
+        SCOPED_TRACE(size);
+        const QImage drawn = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(drawn.size(), QSize(size, size));
+        const QImage file(QDir(desktop().resources).filePath(QString("Kelbo_%1.png").arg(size)));
+        EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), file.convertToFormat(QImage::Format_ARGB32));
+    }
+    App::instance().ShowAboutWindow();
+    QMessageBox* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "AboutWindow" && w->isVisible())
+            about = static_cast<QMessageBox*>(w);
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(about->iconPixmap().isNull());
 }
 
 TEST_F(StartupTest, OnlyTheFourApplicationEventsAreHandled)

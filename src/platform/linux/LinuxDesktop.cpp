@@ -44,6 +44,7 @@ LinuxDesktop::LinuxDesktop() = default;
 
 LinuxDesktop::~LinuxDesktop()
 {
+    QObject::disconnect(m_quitCleanup);
     if (m_quitNotifier) {
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
@@ -105,7 +106,11 @@ void LinuxDesktop::setDockMenuProvider(std::function<QMenu*()> provider)
         m_trayMenu.reset();
         return;
     }
-    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+    // Under X11 the toolkit docks a shown icon once a tray appears, so Kelbo started before the desktop's
+    // tray still gets its icon there; elsewhere only a tray that is there now can take it.
+    if (m_tray
+        || (!QSystemTrayIcon::isSystemTrayAvailable()
+            && QGuiApplication::platformName() != QLatin1String("xcb")))
         return;
     m_trayMenu = std::make_unique<QMenu>();
     // The menu is built anew each time it opens, so it shows the settings of that moment.
@@ -123,6 +128,12 @@ void LinuxDesktop::setDockMenuProvider(std::function<QMenu*()> provider)
     m_tray->setToolTip(QCoreApplication::applicationName());
     m_tray->setContextMenu(m_trayMenu.get());
     m_tray->show();
+    // Gone with the event loop: the menu may hold the focus, and the application reacts to losing it while
+    // the platform can still answer.
+    m_quitCleanup = QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] {
+        m_tray.reset();
+        m_trayMenu.reset();
+    });
 }
 
 void LinuxDesktop::setQuitHandler(std::function<void()> handler)

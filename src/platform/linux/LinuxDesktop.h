@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 
+#include <QMetaObject>
 #include <memory>
 
 class QMenu;
@@ -29,6 +30,7 @@ private:
     std::function<QMenu*()> m_dockMenuProvider;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;
+    QMetaObject::Connection m_quitCleanup;
     std::function<void()> m_quitHandler;
     std::unique_ptr<QSocketNotifier> m_quitNotifier;
 };

@@ -1,0 +1,431 @@
+// The panel's frame as the user leaves it, across quits and restarts of the real Kelbo under a window
+// manager: where a fresh home puts it, moved, resized and collapsed by hand, and every way to quit; and the
+// tray icon, which comes when a tray host starts after Kelbo.
+#include "support/StandinIllustrator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+// Frames read as frames in a failure's message.
+static void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
+}
+
+namespace {
+
+constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
+
+const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
+
+std::optional<QString> run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(kWait) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList xdotoolSearch(const QStringList& args)
+{
+    const std::optional<QString> out = run("xdotool", QStringList { "search" } + args);
+    return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+// A window's frame as the X server has it: left, top, width, height of its own area, not the manager's frame.
+std::optional<QRect> geometryOf(const QString& window)
+{
+    const std::optional<QString> out = run("xdotool", { "getwindowgeometry", "--shell", window });
+    if (!out)
+        return std::nullopt;
+    QHash<QString, int> v;
+    for (const QString& line : out->split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            v.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
+}
+
+void stop(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(kWait)) {
+        p.kill();
+        p.waitForFinished(kWait);
+    }
+}
+
+class PanelFrameX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : { "xdotool", "openbox" })
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(home.isValid() && work.isValid());
+        ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
+        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        wm.start("openbox", { "--sm-disable" });
+        ASSERT_TRUE(wm.waitForStarted(kWait));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
+                return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
+            },
+            kWait));
+        ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
+
+        env = kelbotest::sessionEnvironment(home.path(), "xcb");
+        kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
+        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(work.path());
+        bundle = demo.bundle;
+    }
+    void TearDown() override
+    {
+        stop(kelbo);
+        ai.stop();
+        stop(tray);
+        stop(wm);
+    }
+
+    void startKelbo()
+    {
+        kelbo.setProcessEnvironment(env);
+        kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kelbo.start(kProgram, {});
+        ASSERT_TRUE(kelbo.waitForStarted(kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kelboFolder).isDir(); }, kWait));
+    }
+    // The stand-in Illustrator in front, and the panel Kelbo shows for it.
+    void bringIllustrator()
+    {
+        if (aiWindow.isEmpty()) {
+            ASSERT_TRUE(ai.start(env, bundle, work.filePath("illustrator.log")));
+            const QString title = QFileInfo(bundle).completeBaseName() + " (stand-in)";
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    aiWindow = xdotoolSearch({ "--onlyvisible", "--pid",
+                                               QString::number(ai.process().processId()), "--name", title })
+                                   .value(0);
+                    return !aiWindow.isEmpty();
+                },
+                kWait));
+        }
+        // Kelbo may have just started: the activation counts once the stand-in has joined its desktop.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                run("xdotool", { "windowactivate", "--sync", aiWindow });
+                return !panel().isEmpty();
+            },
+            kWait))
+            << "the panel shows for Illustrator";
+    }
+    // A visible window of Kelbo's by its name; never the tray icon, which may be found by the same name.
+    QString kelboWindow(const QString& name) const
+    {
+        for (const QString& w :
+             xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", name }))
+            if (geometryOf(w).value_or(QRect()).width() >= 100)
+                return w;
+        return {};
+    }
+    QString panel() const { return kelboWindow("^Script$"); }
+    // Waits until the panel's frame is that one; the frame seen last otherwise.
+    QRect waitForFrame(const QRect& want) const
+    {
+        QRect seen;
+        // The caller compares what was seen last.
+        [[maybe_unused]] const bool reached = QTest::qWaitFor(
+            [&] {
+                seen = geometryOf(panel()).value_or(QRect());
+                return seen == want;
+            },
+            kWait);
+        return seen;
+    }
+    // Presses at from (in the panel), moves the pointer in four equal steps and releases it at from + by.
+    void drag(const QPoint& from, const QPoint& by)
+    {
+        const QString w = panel();
+        ASSERT_FALSE(w.isEmpty());
+        QStringList args { "mousemove", "--window", w, QString::number(from.x()), QString::number(from.y()),
+                           "mousedown", "1" };
+        for (int step = 1; step <= 4; ++step)
+            args << "mousemove_relative"
+                 << "--" << QString::number(by.x() / 4) << QString::number(by.y() / 4);
+        args << "mouseup"
+             << "1";
+        ASSERT_TRUE(run("xdotool", args));
+    }
+    void doubleClickHeader()
+    {
+        ASSERT_TRUE(
+            run("xdotool", { "mousemove", "--window", panel(), "150", "25", "click", "--repeat", "2", "1" }));
+    }
+    void quitBySignal(int sig)
+    {
+        const qint64 pid = kelbo.processId();
+        ASSERT_GT(pid, 0) << "Kelbo ended by itself";
+        ::kill(pid_t(pid), sig);
+        ASSERT_TRUE(kelbo.waitForFinished(kWait));
+        ASSERT_EQ(kelbo.exitCode(), 0);
+    }
+    // The desktop's tray: trayer, holding the tray selection once its window is up.
+    void startTray()
+    {
+        tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tray.start("trayer",
+                   { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",
+                     "--SetDockType", "true", "--expand", "true" });
+        ASSERT_TRUE(tray.waitForStarted(kWait));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !trayWindows().isEmpty() || tray.state() == QProcess::NotRunning; }, kWait));
+        ASSERT_EQ(tray.state(), QProcess::Running) << "trayer did not start";
+    }
+    QStringList trayWindows() const { return xdotoolSearch({ "--pid", QString::number(tray.processId()) }); }
+    // Kelbo's icon as the tray shows it: one of Kelbo's windows inside one of the tray's.
+    QString trayIcon() const
+    {
+        QSet<qulonglong> inTray;
+        for (const QString& w : trayWindows()) {
+            const std::optional<QString> tree = run("xwininfo", { "-tree", "-id", w });
+            if (!tree)
+                continue;
+            for (const QString& line : tree->split('\n')) {
+                const QString id = line.trimmed().section(' ', 0, 0);
+                if (id.startsWith("0x"))
+                    inTray.insert(id.mid(2).toULongLong(nullptr, 16));
+            }
+        }
+        for (const QString& w :
+             xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) }))
+            if (inTray.contains(w.toULongLong()))
+                return w;
+        return {};
+    }
+    // Kelbo's visible windows.
+    QStringList kelboWindows() const
+    {
+        return xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) });
+    }
+    // Waits for a window of Kelbo's that was not there before (a menu that has opened); none when none came.
+    QString waitForNewWindow(const QStringList& before) const
+    {
+        QString opened;
+        [[maybe_unused]] const bool came = QTest::qWaitFor(
+            [&] {
+                for (const QString& w : kelboWindows())
+                    if (!before.contains(w))
+                        opened = w;
+                return !opened.isEmpty();
+            },
+            kWait);
+        return opened;
+    }
+    // Opens the tray icon's menu and clicks the entry that many entries up from its end. Where an entry lies
+    // is measured on a menu of the same rows in this process (same toolkit, style and fonts): keys typed
+    // while the menu is still taking the keyboard would be lost.
+    void chooseFromTrayMenu(int fromEnd)
+    {
+        const QString icon = trayIcon();
+        ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
+        const QStringList before = kelboWindows();
+        ASSERT_TRUE(run("xdotool", { "mousemove", "--window", icon, "8", "8", "click", "3" }));
+        const QString menuWindow = waitForNewWindow(before);
+        ASSERT_FALSE(menuWindow.isEmpty()) << "the tray menu opened";
+
+        // The application's eleven entries with their separators, then the separator and Quit of the tray.
+        QMenu model;
+        QList<QAction*> entries;
+        for (const char* row : { "T", "T", "-", "T", "T", "-", "T", "T", "T", "-", "T", "-", "T" }) {
+            if (QByteArray(row) == "-")
+                model.addSeparator();
+            else
+                entries << model.addAction(QStringLiteral("Entry"));
+        }
+        model.ensurePolished();
+        model.adjustSize();
+        const QRect target = model.actionGeometry(entries.value(entries.size() - 1 - fromEnd));
+        const QRect menu = geometryOf(menuWindow).value_or(QRect());
+        ASSERT_EQ(menu.height(), model.sizeHint().height()) << "the tray menu has the rows measured";
+        ASSERT_TRUE(run("xdotool",
+                        { "mousemove", "--window", menuWindow, QString::number(menu.width() / 2),
+                          QString::number(target.center().y()), "click", "1" }));
+    }
+    QJsonObject saved() const
+    {
+        QFile file(QDir(kelboFolder).filePath("Kelbo.pref"));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                              : QJsonObject();
+    }
+    static QString key(const char* name) { return QString::fromUtf8("\xEF\xBD\x97indowSetting:") + name; }
+    QRect savedFrame() const
+    {
+        const QJsonObject s = saved();
+        return QRect(s.value(key("Left")).toInt(), s.value(key("Top")).toInt(), s.value(key("Width")).toInt(),
+                     s.value(key("Height")).toInt());
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir work;
+    QProcessEnvironment env;
+    QString kelboFolder, bundle, aiWindow;
+    QProcess wm, kelbo, tray;
+    kelbotest::StandinIllustrator ai;
+};
+
+} // namespace
+
+TEST_F(PanelFrameX11, AFreshPanelAndOneMovedResizedOrCollapsedComeBackAfterARestart)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen, QRect(0, 0, 1280, 800)) << "the test's screen";
+
+    startKelbo();
+    bringIllustrator();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(waitForFrame(QRect(490, 200, 300, 250)), QRect(490, 200, 300, 250))
+        << "the first panel on a fresh home";
+
+    // Moved by its title strip, then resized from the grip at its lower right.
+    drag({ 150, 8 }, { 100, 60 });
+    const QRect moved(590, 260, 300, 250);
+    ASSERT_EQ(waitForFrame(moved), moved);
+    drag({ 294, 244 }, { 60, 40 });
+    const QRect resized(590, 260, 360, 290);
+    ASSERT_EQ(waitForFrame(resized), resized);
+    quitBySignal(SIGTERM);
+    EXPECT_EQ(savedFrame(), resized);
+
+    startKelbo();
+    bringIllustrator();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(waitForFrame(resized), resized) << "moved and resized, after a restart";
+
+    // Collapsed to its header by a double-click there.
+    doubleClickHeader();
+    const QRect collapsed(590, 260, 360, 38);
+    ASSERT_EQ(waitForFrame(collapsed), collapsed);
+    quitBySignal(SIGTERM);
+    EXPECT_EQ(saved().value(key("Minimize")), QJsonValue(true));
+    EXPECT_EQ(savedFrame(), resized) << "the size from before it collapsed";
+
+    startKelbo();
+    bringIllustrator();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(waitForFrame(collapsed), collapsed) << "still collapsed after a restart";
+    doubleClickHeader();
+    EXPECT_EQ(waitForFrame(resized), resized) << "and restored to its size";
+}
+
+// Every way to quit closes the windows first, so the panel stores where the user left it, and then saves:
+// the desktop's signals, Ctrl+Q in a Kelbo window (the panel hidden meanwhile, Illustrator having quit) and
+// the tray menu's Quit. The gear menu's Quit is tested without a window manager (app_quit).
+TEST_F(PanelFrameX11, EveryWayToQuitSavesThePanelWhereItWasMoved)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startTray();
+    if (HasFatalFailure())
+        return;
+    struct Path {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Path paths[] = {
+        { "SIGTERM", [&] { ::kill(pid_t(kelbo.processId()), SIGTERM); } },
+        { "SIGINT", [&] { ::kill(pid_t(kelbo.processId()), SIGINT); } },
+        { "Ctrl+Q",
+          [&] {
+              // Illustrator gone: the panel is hidden, not closed, and still has its frame to store.
+              ai.stop();
+              aiWindow.clear();
+              ASSERT_TRUE(QTest::qWaitFor([&] { return panel().isEmpty(); }, kWait)) << "the panel hides";
+              chooseFromTrayMenu(2); // Change Log, above Restart and Quit
+              QString changeLog;
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] {
+                      changeLog = kelboWindow("^Change Log$");
+                      return !changeLog.isEmpty();
+                  },
+                  kWait));
+              // Typed once the window has the keyboard.
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] {
+                      run("xdotool", { "windowactivate", "--sync", changeLog });
+                      return run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == changeLog;
+                  },
+                  kWait))
+                  << "the change log took the keyboard";
+              ASSERT_TRUE(run("xdotool", { "key", "--clearmodifiers", "ctrl+q" }));
+          } },
+        { "tray menu", [&] { chooseFromTrayMenu(0); } },
+    };
+    QPoint offset(40, 32);
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        startKelbo();
+        bringIllustrator();
+        if (HasFatalFailure())
+            return;
+        const QRect before = geometryOf(panel()).value_or(QRect());
+        drag({ 150, 8 }, offset);
+        const QRect moved = before.translated(offset);
+        ASSERT_EQ(waitForFrame(moved), moved);
+        path.quit();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(kelbo.state() == QProcess::NotRunning || kelbo.waitForFinished(kWait)) << "Kelbo quit";
+        EXPECT_EQ(kelbo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kelbo.exitCode(), 0);
+        EXPECT_EQ(savedFrame(), moved);
+        EXPECT_EQ(saved().value(key("HidePanel")), QJsonValue(false)) << "quitting does not hide the panel";
+        offset = -offset;
+    }
+}
+
+// Kelbo started before the desktop's tray: its icon appears in the tray once the tray is there, and the
+// tray's menu is Kelbo's.
+TEST_F(PanelFrameX11, TheTrayIconAppearsWhenATrayStartsAfterKelbo)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startKelbo();
+    if (HasFatalFailure())
+        return;
+    startTray();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trayIcon().isEmpty(); }, kWait)) << "Kelbo's icon in the tray";
+    chooseFromTrayMenu(0);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(kelbo.waitForFinished(kWait)) << "the tray menu's Quit quits";
+    EXPECT_EQ(kelbo.exitCode(), 0);
+    EXPECT_EQ(saved().size(), 25);
+}
