@@ -40,7 +40,9 @@ const QStringList kAllKeys = {
     "prefsWindowSetting:Left",
 };
 
-const QByteArray kAliasBytes("\x00\x01/+\xff\xfe record", 16);
+// Starts with a NUL byte, so the length is given: the literal's own, without its terminator.
+constexpr char kAliasRaw[] = "\x00\x01/+\xff\xfe record";
+const QByteArray kAliasBytes(kAliasRaw, sizeof kAliasRaw - 1);
 
 class PreferencesFileTest : public PrefsFixture
 {
