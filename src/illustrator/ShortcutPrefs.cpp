@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 namespace ShortcutPrefs {
 
@@ -26,6 +27,12 @@ QString builtinLine(const QString& hotkey, const char* entryType)
 
 void showReadError()
 {
+    // The box waits for the user while switches to Illustrator read the file again: one box at a time.
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    const auto closed = qScopeGuard([] { showing = false; });
     MsgBox(QStringLiteral("Error accessing \u201CShortcut.setting\u201D file."));
 }
 

@@ -23,27 +23,34 @@ QStringList folders()
     return dirs;
 }
 
-PdfRenderer* load()
+struct Loaded
+{
+    // Never unloaded: pages it made live until the application object goes. Kept, not dropped, so the
+    // loader is not taken for a leak.
+    QPluginLoader* loader = nullptr;
+    PdfRenderer* renderer = nullptr;
+};
+
+Loaded load()
 {
     QStringList errors;
     for (const QString& dir : folders()) {
-        // Never unloaded: pages it made live until the application object goes.
         auto* loader = new QPluginLoader(QDir(dir).filePath(kModuleName));
         if (auto* renderer = qobject_cast<PdfRenderer*>(loader->instance()))
-            return renderer;
+            return { loader, renderer };
         errors << loader->errorString();
         delete loader;
     }
     qWarning("Kelbo: no PDF renderer, pictures stay empty: %s", qPrintable(errors.join(QLatin1String("; "))));
-    return nullptr;
+    return {};
 }
 
 } // namespace
 
 PdfRenderer* renderer()
 {
-    static PdfRenderer* const loaded = load();
-    return loaded;
+    static const Loaded loaded = load();
+    return loaded.renderer;
 }
 
 } // namespace PdfRendererModule

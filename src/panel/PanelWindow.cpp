@@ -364,16 +364,17 @@ void PanelWindow::mouseReleaseEvent(QMouseEvent* event)
 bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == CanvasResize && m_resizable) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // Only a mouse event may be cast to one: the grip gets paint, hover and other events too.
+        const auto mousePos = [event] { return static_cast<QMouseEvent*>(event)->globalPosition().toPoint(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_userResizing = true;
-            m_resizeStart = mouse->globalPosition().toPoint();
+            m_resizeStart = mousePos();
             m_resizeStartSize = size();
             return true;
         case QEvent::MouseMove:
             if (m_userResizing) {
-                const QPoint d = mouse->globalPosition().toPoint() - m_resizeStart;
+                const QPoint d = mousePos() - m_resizeStart;
                 resize(m_resizeStartSize + QSize(d.x(), d.y()));
             }
             return true;

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -106,8 +107,11 @@ void PrefsClass::Remove()
     if (!QFileInfo(folder).isDir())
         return;
     mPrefsFile = QDir(folder).filePath(kPrefsFileName);
+    // Kept beside it, in one step replacing an older backup: a reset by a key still held down from the
+    // desktop's own shortcut must not lose every setting.
     if (QFileInfo(mPrefsFile).isFile())
-        QFile::remove(mPrefsFile);
+        ::rename(QFile::encodeName(mPrefsFile).constData(),
+                 QFile::encodeName(mPrefsFile + QStringLiteral(".bak")).constData());
 }
 
 bool PrefsClass::Has(const QString& key) const

@@ -28,7 +28,7 @@ public:
     virtual bool Save();
     // Stores the value under the key, in memory only.
     virtual void Set(const QString& key, const QJsonValue& value);
-    // Deletes the settings file; the document keeps every member.
+    // Moves the settings file aside to "Kelbo.pref.bak"; the document keeps every member.
     virtual void Remove();
     virtual bool Has(const QString& key) const;
     // The member's array; elements of another type are left out (GetArrayInteger answers an

@@ -114,6 +114,26 @@ TEST_F(ShortcutFile, UnreadableFileShowsTheMessageAndKeepsTheTable)
         QStringList { QString::fromUtf8("Error accessing \xE2\x80\x9CShortcut.setting\xE2\x80\x9D file.") });
 }
 
+TEST_F(ShortcutFile, TheMessageComesAgainOnlyOnceTheOpenOneIsClosed)
+{
+    QDir().mkpath(filePath);
+    int shown = 0;
+    // While the box is open, switches to Illustrator read the file again.
+    const MsgBoxPresenter previous = setMsgBoxPresenter([&](const QString&) {
+        if (++shown > 1)
+            return;
+        EXPECT_FALSE(ShortcutSettingRead());
+        EXPECT_FALSE(ShortcutSettingRead());
+    });
+    EXPECT_FALSE(ShortcutSettingRead());
+    EXPECT_EQ(shown, 1) << "no box over the open one";
+    EXPECT_FALSE(ShortcutSettingRead());
+    EXPECT_EQ(shown, 2) << "closed, it comes again at the next read";
+    EXPECT_FALSE(ShortcutSettingRead());
+    EXPECT_EQ(shown, 3);
+    setMsgBoxPresenter(previous);
+}
+
 TEST_F(ShortcutFile, WritingReplacesTheWholeFile)
 {
     pArrRegist.clear();

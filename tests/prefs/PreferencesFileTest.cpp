@@ -40,7 +40,9 @@ const QStringList kAllKeys = {
     "prefsWindowSetting:Left",
 };
 
-const QByteArray kAliasBytes("\x00\x01/+\xff\xfe record", 16);
+// Starts with a NUL byte, so the length is given: the literal's own, without its terminator.
+constexpr char kAliasRaw[] = "\x00\x01/+\xff\xfe record";
+const QByteArray kAliasBytes(kAliasRaw, sizeof kAliasRaw - 1);
 
 class PreferencesFileTest : public PrefsFixture
 {
@@ -217,9 +219,14 @@ TEST_F(PreferencesFileTest, SingleKeysOverrideTheSetupArray)
     EXPECT_EQ(P::pPanelLeft, 200);
 }
 
-TEST_F(PreferencesFileTest, CommandKeyDeletesTheFileAndStartsFromTheDefaults)
+TEST_F(PreferencesFileTest, CommandKeyStartsFromTheDefaultsAndKeepsTheOldFileAsABackup)
 {
-    writePrefsFile(R"({"DisplayMode": 2, "FutureKey": 1})");
+    const QByteArray stored = R"({"DisplayMode": 2, "FutureKey": 1})";
+    writePrefsFile(stored);
+    QFile older(prefsFile() + ".bak");
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older backup");
+    older.close();
     QFile shortcuts(kelboFolder() + "/Shortcut.setting");
     ASSERT_TRUE(shortcuts.open(QIODevice::WriteOnly));
     shortcuts.write("line");
@@ -230,6 +237,9 @@ TEST_F(PreferencesFileTest, CommandKeyDeletesTheFileAndStartsFromTheDefaults)
     EXPECT_FALSE(QFileInfo::exists(prefsFile()));
     EXPECT_EQ(P::pDisplayMode, 1);
     EXPECT_TRUE(QFileInfo::exists(shortcuts.fileName()));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), stored) << "the previous file replaced the older backup";
+    older.close();
     P::Save();
     EXPECT_EQ(savedObject().size(), 25) << "the old file's keys are gone";
 }

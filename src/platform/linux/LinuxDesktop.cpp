@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxDesktop.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -12,19 +13,27 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWidget>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 // Written by the signal handler, read on the main thread: the only safe way out of a handler.
 int g_quitPipe[2] = { -1, -1 };
+// Stays set once the signal came: the event loop empties the pipe, and waits after that must not block.
+volatile std::sig_atomic_t g_quitRequested = 0;
 
 void onQuitSignal(int)
 {
+    const int saved = errno;
+    g_quitRequested = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_quitPipe[1], &byte, 1);
+    errno = saved;
 }
 
 // The program inside a bundle folder (Contents/MacOS/<one file>), or the path itself when it is a program.
@@ -40,6 +49,31 @@ QString programOf(const QString& path)
 
 } // namespace
 
+bool QuitRequest::requested()
+{
+    return g_quitRequested != 0;
+}
+
+bool QuitRequest::waitReadable(int fd, int ms)
+{
+    QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
+    while (!requested()) {
+        pollfd fds[2] = { { fd, POLLIN, 0 }, { g_quitPipe[0], POLLIN, 0 } };
+        const qint64 left = deadline.remainingTime();
+        const int n
+            = ::poll(fds, g_quitPipe[0] >= 0 ? 2 : 1, left < 0 ? -1 : int(qMin<qint64>(left, INT_MAX)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (fds[0].revents != 0)
+            return true;
+        if (n == 0)
+            return false;
+    }
+    return false;
+}
+
 LinuxDesktop::LinuxDesktop() = default;
 
 LinuxDesktop::~LinuxDesktop()
@@ -52,6 +86,7 @@ LinuxDesktop::~LinuxDesktop()
         ::close(g_quitPipe[0]);
         ::close(g_quitPipe[1]);
         g_quitPipe[0] = g_quitPipe[1] = -1;
+        g_quitRequested = 0;
     }
 }
 
@@ -141,6 +176,7 @@ void LinuxDesktop::setQuitHandler(std::function<void()> handler)
     m_quitHandler = std::move(handler);
     if (m_quitNotifier || ::pipe2(g_quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    g_quitRequested = 0;
     m_quitNotifier = std::make_unique<QSocketNotifier>(g_quitPipe[0], QSocketNotifier::Read);
     QObject::connect(m_quitNotifier.get(), &QSocketNotifier::activated, m_quitNotifier.get(), [this] {
         char buffer[16];

@@ -9,6 +9,16 @@ class QMenu;
 class QSocketNotifier;
 class QSystemTrayIcon;
 
+// A quit asked for by SIGTERM or SIGINT also ends the blocking waits for a running script: their
+// processes are left to finish on their own, and the quit handler runs once the event loop does.
+namespace QuitRequest {
+// True once a quit signal came after the quit handler was set.
+bool requested();
+// Waits until the descriptor is readable, ms milliseconds passed or a quit was asked for; true when
+// the descriptor is readable.
+bool waitReadable(int fd, int ms);
+} // namespace QuitRequest
+
 class LinuxDesktop : public Desktop
 {
 public:

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxScriptHost.h"
 
+#include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/StandinAppleScript.h"
 #include "platform/linux/StandinDesktop.h"
 
@@ -9,6 +10,24 @@
 #include <QProcess>
 
 namespace {
+
+// Waits for the program without a time limit, unless a quit is asked for: then the program is left
+// running (a QProcess destroyed would kill it) and false comes back.
+bool waitUnlessQuit(std::unique_ptr<QProcess>& p)
+{
+    constexpr int kQuitCheckMs = 100;
+    while (!p->waitForFinished(kQuitCheckMs)) {
+        if (p->state() == QProcess::NotRunning)
+            return true;
+        if (QuitRequest::requested()) {
+            // Never destroyed, and so never ends the program: Kelbo is about to quit.
+            static auto* leftRunning = new QList<QProcess*>;
+            *leftRunning << p.release();
+            return false;
+        }
+    }
+    return true;
+}
 
 class StandinCompiledScript : public CompiledScript
 {
@@ -81,12 +100,12 @@ QString LinuxScriptHost::runCompiledScriptFile(const QString& path, const QStrin
     const QFileInfo info(path);
     if (!info.isFile() || !info.isExecutable())
         return {};
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(info.absoluteFilePath(), parameters);
-    if (!p.waitForStarted() || !p.waitForFinished(-1))
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(info.absoluteFilePath(), parameters);
+    if (!p->waitForStarted() || !waitUnlessQuit(p))
         return {};
-    QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QString out = QString::fromUtf8(p->readAllStandardOutput());
     if (out.endsWith(u'\n'))
         out.chop(1);
     return out;
@@ -97,9 +116,9 @@ void LinuxScriptHost::runJavaScriptForAutomation(const QString& path)
     // The path travels as one argument; no shell ever sees it. Absolute, it cannot begin with a dash
     // that osascript would take for an option.
     const QString file = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("osascript"), { QStringLiteral("-l"), QStringLiteral("JavaScript"), file });
-    if (p.waitForStarted())
-        p.waitForFinished(-1);
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(QStringLiteral("osascript"), { QStringLiteral("-l"), QStringLiteral("JavaScript"), file });
+    if (p->waitForStarted())
+        waitUnlessQuit(p);
 }

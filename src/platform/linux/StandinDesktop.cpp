@@ -1,5 +1,6 @@
 #include "platform/linux/StandinDesktop.h"
 
+#include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/StandinProtocol.h"
 
 #include <QCoreApplication>
@@ -173,7 +174,13 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
         }
         if (deadline.hasExpired())
             break;
-        c->socket->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        // A quit asked for meanwhile ends the wait; the application goes on with its work alone.
+        if (!QuitRequest::waitReadable(int(c->socket->socketDescriptor()), int(deadline.remainingTime()))
+            && QuitRequest::requested()) {
+            reply = { false, QStringLiteral("User canceled."), {} };
+            break;
+        }
+        c->socket->waitForReadyRead(0);
     }
     c->waiting = wasWaiting;
     if (!c->socket || c->socket->state() != QLocalSocket::ConnectedState)
