@@ -43,7 +43,7 @@ TEST_F(AppTest, ChangeLogWindowShapeAndViewer)
     EXPECT_EQ(w->HTMLViewer1()->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_TRUE(w->findChild<QMenuBar*>()) << "the window shows the shared menu bar";
     w->resize(64, 64);
-    QTRY_COMPARE(w->HTMLViewer1()->width(), w->width());
+    KTRY_COMPARE(w->HTMLViewer1()->width(), w->width());
 }
 
 TEST_F(AppTest, ChangeLogWithoutTheSiteShowsAReadableErrorPage)
@@ -51,7 +51,7 @@ TEST_F(AppTest, ChangeLogWithoutTheSiteShowsAReadableErrorPage)
     ChangeLogWindow* w = ChangeLogWindow::instance();
     // The test machine has no route to the product site (or the page is missing): either way a page that
     // says so, not an empty viewer.
-    QTRY_VERIFY_WITH_TIMEOUT(w->isLoaded(), 60000);
+    KTRY_VERIFY_WITH_TIMEOUT(w->isLoaded(), 60000);
     const QString text = w->HTMLViewer1()->toPlainText();
     if (text.contains("could not be loaded"))
         EXPECT_TRUE(text.contains(w->requestedUrl().toString()));
