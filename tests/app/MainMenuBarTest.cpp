@@ -163,7 +163,7 @@ TEST_F(AppTest, StandardItemsActOnTheFocusedControlOrActiveWindow)
     layout->addWidget(edit);
     activate(&window);
     edit->setFocus();
-    QTRY_VERIFY(QApplication::focusWidget() == edit);
+    KTRY_VERIFY(QApplication::focusWidget() == edit);
 
     MainMenuBar::MenuBar* bar = MainMenuBar::MainMenuBar();
     bar->updateMenuStates();
@@ -201,7 +201,7 @@ TEST_F(AppTest, WindowItemsFollowTheWindowsChrome)
     QWidget fixed(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     fixed.setFixedSize(200, 100);
     activate(&fixed);
-    QTRY_VERIFY(QApplication::activeWindow() == &fixed);
+    KTRY_VERIFY(QApplication::activeWindow() == &fixed);
     MainMenuBar::MainMenuBar()->updateMenuStates();
     EXPECT_FALSE(item("FileClose")->isEnabled()) << "no close button";
     EXPECT_FALSE(item("WindowZoom")->isEnabled()) << "not resizable";
@@ -211,7 +211,7 @@ TEST_F(AppTest, WindowItemsFollowTheWindowsChrome)
     QWidget plain;
     plain.resize(200, 100);
     activate(&plain);
-    QTRY_VERIFY(QApplication::activeWindow() == &plain);
+    KTRY_VERIFY(QApplication::activeWindow() == &plain);
     MainMenuBar::MainMenuBar()->updateMenuStates();
     EXPECT_TRUE(item("FileClose")->isEnabled());
     EXPECT_TRUE(item("WindowZoom")->isEnabled());
@@ -231,7 +231,7 @@ TEST_F(AppTest, ActiveWindowsOwnHandlerTakesTheChoice)
 {
     WindowWithCloseHandler window;
     activate(&window);
-    QTRY_VERIFY(QApplication::activeWindow() == &window);
+    KTRY_VERIFY(QApplication::activeWindow() == &window);
     EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("FileClose"));
     EXPECT_EQ(window.closeChosen, 1);
     EXPECT_TRUE(window.isVisible()) << "the window's handler replaces the standard action";

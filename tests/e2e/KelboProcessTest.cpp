@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(kelbo.waitForStarted(kWait));
         // The settings folder appears while the Open handler loads the settings: start-up is under way and
         // the quit request is heard from then on.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(kelboFolder).isDir(), kWait);
+        KTRY_VERIFY_WITH_TIMEOUT(QFileInfo(kelboFolder).isDir(), kWait);
     }
 
     QJsonObject savedSettings() const
@@ -125,10 +125,10 @@ TEST_F(KelboProcessTest, TheRestartCompanionQuitsKelboAndStartsItAgain)
         }
         return second != 0;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(findSecond(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(findSecond(), kWait);
     ASSERT_GT(second, 0);
     ::kill(pid_t(second), SIGTERM);
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists("/proc/" + QString::number(second) + "/exe"), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists("/proc/" + QString::number(second) + "/exe"), kWait);
 }
 
 // Kelbo beside the stand-in Illustrator: the desktop's key press of the default Show/Hide Script Panel
@@ -149,7 +149,7 @@ TEST_F(KelboProcessTest, StandinIllustratorHotkeyAndQuitLeaveTheDefaultFiles)
     // The quit request comes another way. Paste Plain Text (Option-V) asks the stand-in whether its
     // document has a text selection: once it has asked, the earlier key has been handled.
     ASSERT_TRUE(illustrator.tell("key 9 2048"));
-    QTRY_VERIFY_WITH_TIMEOUT(!illustrator.log("op", "documentHasTextSelection").isEmpty(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(!illustrator.log("op", "documentHasTextSelection").isEmpty(), kWait);
 
     const qint64 pid = kelbo.processId();
     ASSERT_GT(pid, 0) << "Kelbo ended by itself";

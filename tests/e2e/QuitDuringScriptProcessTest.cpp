@@ -56,7 +56,7 @@ TEST(KelboQuitDuringScript, TheDesktopsQuitRequestEndsTheWaitAndSavesTheSettings
     ASSERT_TRUE(illustrator.waitUntilJoined(kWait));
     ASSERT_TRUE(illustrator.tell("activate"));
     ASSERT_TRUE(illustrator.tell("key 96 2304"));
-    QTRY_VERIFY_WITH_TIMEOUT(!illustrator.log("op", "doJavaScriptFile").isEmpty(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(!illustrator.log("op", "doJavaScriptFile").isEmpty(), kWait);
 
     const qint64 pid = kelbo.processId();
     ASSERT_GT(pid, 0) << "Kelbo ended by itself";

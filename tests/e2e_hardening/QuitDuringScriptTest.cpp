@@ -84,7 +84,7 @@ TEST_F(QuitDuringScriptTest, AQuitSignalEndsTheWaitForARunningScript)
         ASSERT_TRUE(c.started());
         EXPECT_LT(returnedAt - signalledAt, scaledTimeout(kQuitWithinMs))
             << "the quit request ended the wait";
-        QTRY_COMPARE_WITH_TIMEOUT(quits, 1, scaledTimeout(kQuitWithinMs));
+        KTRY_COMPARE_WITH_TIMEOUT(quits, 1, kQuitWithinMs);
         if (c.leavesAProgram) {
             const qint64 pid = markedPid();
             ASSERT_GT(pid, 0);

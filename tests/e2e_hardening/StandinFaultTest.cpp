@@ -76,7 +76,7 @@ TEST_F(StandinFaultTest, AnIllustratorThatQuitsMidRequestEndsTheRequest)
         EXPECT_FALSE(run.value.isValid());
         EXPECT_LT(elapsed, qint64(StandinDesktop::kDefaultRequestTimeoutMs)) << "the end of the connection "
                                                                                 "ends the wait";
-        QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, kWait);
+        KTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, kWait);
         EXPECT_FALSE(desktop->hasApplicationAt(bundle));
         const ScriptResult after = runScriptFile(script);
         EXPECT_FALSE(after.ok) << "nothing is running there any more";

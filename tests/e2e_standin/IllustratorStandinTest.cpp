@@ -19,7 +19,7 @@ protected:
     {
         QSignalSpy terminated(&workspace, &Workspace::applicationTerminated);
         StandinIllustratorFixture::TearDown();
-        QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, kWait);
+        KTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, kWait);
     }
 
     bool hasTextSelection() { return host.compile(tell(bundle, kSelectionTest))->execute().booleanValue(); }
@@ -37,17 +37,17 @@ TEST_F(IllustratorStandinTest, JoinsAsIllustratorAndFollowsActivation)
     EXPECT_EQ(QDir::cleanPath(apps.at(1).executablePath + "/../../.."), bundle);
 
     standin.tell("deactivate");
-    QTRY_VERIFY_WITH_TIMEOUT(workspace.frontApplication().isNull(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(workspace.frontApplication().isNull(), kWait);
     standin.tell("activate");
-    QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundlePath, bundle, kWait);
+    KTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundlePath, bundle, kWait);
     standin.tell("deactivate");
-    QTRY_VERIFY_WITH_TIMEOUT(workspace.frontApplication().isNull(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(workspace.frontApplication().isNull(), kWait);
 
     // The activation script brings it back.
     auto activate = host.compile(tell(bundle, "activate"));
     ASSERT_TRUE(activate);
     EXPECT_TRUE(activate->execute().ok);
-    QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundlePath, bundle, kWait);
+    KTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundlePath, bundle, kWait);
     EXPECT_EQ(standin.log("op", "activate").size(), 1);
 }
 
@@ -75,9 +75,9 @@ TEST_F(IllustratorStandinTest, RunsAScriptFileWhosePathHoldsQuotes)
 TEST_F(IllustratorStandinTest, SelectionTestAndInsertion)
 {
     standin.tell("select none");
-    QTRY_VERIFY_WITH_TIMEOUT(!hasTextSelection(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(!hasTextSelection(), kWait);
     standin.tell("select 0 10"); // "Untitled-1"
-    QTRY_VERIFY_WITH_TIMEOUT(hasTextSelection(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(hasTextSelection(), kWait);
 
     auto insert = host.compile(
         "property myText : \"ZZZ\"\n"

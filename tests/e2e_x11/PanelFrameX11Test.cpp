@@ -22,12 +22,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-// Frames read as frames in a failure's message.
-static void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
-}
-
 namespace {
 
 constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly

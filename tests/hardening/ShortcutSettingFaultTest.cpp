@@ -170,7 +170,7 @@ TEST_F(ShortcutSettingFaultTest, TheWindowsSaveSaysSoAndStaysOpenWhenTheFileCann
 
     // With room on the disk again the same Save goes through and closes the window.
     container.PushButtonSave()->click();
-    QTRY_VERIFY(!window);
+    KTRY_VERIFY(!window);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(QString::fromUtf8(readSetting()).split('\n').size(), 3);
 }

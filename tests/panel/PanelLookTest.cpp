@@ -248,7 +248,7 @@ TEST_F(PanelLook, ScrollBarAndMenusFollowTheAppearance)
         QColor menuBack;
         QColor menuText;
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(QApplication::activePopupWidget());
+            KTRY_VERIFY(QApplication::activePopupWidget());
             QWidget* menu = QApplication::activePopupWidget();
             const QImage shot = menu->grab().toImage();
             menuBack = shot.pixelColor(shot.width() - 4, shot.height() / 2);
@@ -313,7 +313,7 @@ TEST_F(PanelLook, FolderMenuShowsTheKeysPressedHere)
 
     QStringList shown;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        KTRY_VERIFY(QApplication::activePopupWidget());
         QWidget* menu = QApplication::activePopupWidget();
         for (QAction* action : menu->actions())
             shown << action->text() + " " + action->shortcut().toString(QKeySequence::NativeText);

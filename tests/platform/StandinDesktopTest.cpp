@@ -58,7 +58,7 @@ TEST_F(StandinDesktopTest, ApplicationsJoinComeToTheFrontAndEnd)
     QSignalSpy terminated(&workspace, &Workspace::applicationTerminated);
 
     auto client = std::make_unique<PlainClient>(illustrator());
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
     EXPECT_EQ(launched.at(0).at(0).value<RunningApp>().bundlePath, kAi);
     const QList<RunningApp> apps = workspace.runningApplications();
     ASSERT_EQ(apps.size(), 2); // this application, then the stand-in
@@ -67,19 +67,19 @@ TEST_F(StandinDesktopTest, ApplicationsJoinComeToTheFrontAndEnd)
     EXPECT_TRUE(workspace.frontApplication().isNull());
 
     client->send({ { "type", "activated" } });
-    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
 
     // Deactivation: nobody known is in front any more, and observers hear of a switch.
     client->send({ { "type", "deactivated" } });
-    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
     EXPECT_TRUE(activated.at(1).at(0).value<RunningApp>().isNull());
     EXPECT_TRUE(workspace.frontApplication().isNull());
 
     client->send({ { "type", "activated" } });
-    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 3, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 3, 10000);
     client.reset(); // quits
-    QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, 10000);
     EXPECT_EQ(terminated.at(0).at(0).value<RunningApp>().bundleId, "com.adobe.illustrator");
     EXPECT_TRUE(workspace.frontApplication().isNull());
     EXPECT_EQ(workspace.runningApplications().size(), 1);
@@ -92,11 +92,11 @@ TEST_F(StandinDesktopTest, ADeactivationOvertakenByAnActivationLeavesTheApplicat
     PlainClient client(illustrator());
     QSignalSpy activated(&workspace, &Workspace::applicationActivated);
     client.send({ { "type", "activated" } });
-    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
 
     client.send({ { "type", "deactivated" } });
     client.send({ { "type", "activated" } });
-    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
     QTest::qWait(StandinDesktop::kDeactivationGraceMs * 3); // nothing may happen: give the grace time to pass
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
     EXPECT_EQ(activated.count(), 2);
@@ -111,7 +111,7 @@ TEST_F(StandinDesktopTest, SilentConnectionsAndJunkCountForNothing)
     silent.write("not json\n{\"type\":\"activated\"}\n[1,2]\n");
     silent.flush();
     PlainClient real(illustrator());
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
     EXPECT_EQ(workspace.runningApplications().size(), 2);
     EXPECT_TRUE(workspace.frontApplication().isNull());
 }
@@ -121,18 +121,18 @@ TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelDoesN
     PlainClient client(illustrator());
     QSignalSpy activated(&workspace, &Workspace::applicationActivated);
     client.send({ { "type", "activated" } });
-    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
 
     QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     panel.show();
     panel.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == panel.windowHandle(), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == panel.windowHandle(), 10000);
     // The application loses the focus to the panel: still the front application.
     QSignalSpy keys(desktop.get(), &StandinDesktop::hotkeyPressed);
     client.send({ { "type", "deactivated" } });
     client.send(
         { { "type", "hotkey" }, { "keyCode", 1 }, { "modifiers", 0 } }); // marks "deactivated handled"
-    QTRY_COMPARE_WITH_TIMEOUT(keys.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(keys.count(), 1, 10000);
     QTest::qWait(StandinDesktop::kDeactivationGraceMs * 3); // nothing may happen: give the grace time to pass
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
     panel.hide();
@@ -140,7 +140,7 @@ TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelDoesN
     QWidget prefs;
     prefs.show();
     prefs.activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundleId,
+    KTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundleId,
                               StandinDesktop::thisApplication().bundleId, 10000);
     EXPECT_EQ(activated.last().at(0).value<RunningApp>().bundleId,
               StandinDesktop::thisApplication().bundleId);
@@ -151,11 +151,11 @@ TEST_F(StandinDesktopTest, ActivationEventGoesByBundleId)
     StandinClient beta(illustrator("/A/Beta.app", "com.adobe.illustratorBeta"));
     QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
     beta.start();
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
     EXPECT_FALSE(workspace.sendActivationEvent("com.adobe.illustrator"));
     EXPECT_FALSE(workspace.sendActivationEvent("com.adobe.illustratorbeta")); // exact, as the system
     EXPECT_TRUE(workspace.sendActivationEvent("com.adobe.illustratorBeta"));
-    QTRY_COMPARE_WITH_TIMEOUT(beta.requests().size(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(beta.requests().size(), 1, 10000);
     EXPECT_EQ(beta.requests().at(0).value("op").toString(), "activate");
 }
 
@@ -170,7 +170,7 @@ TEST_F(StandinDesktopTest, RequestBlocksForItsOwnReplyAndDefersWhatArrivesMeanwh
         return QJsonObject { { "ok", true }, { "result", r.value("path").toString().size() } };
     };
     ai.start();
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
 
     const StandinDesktop::Reply reply
         = desktop->request(kAi.toUpper(), "doJavaScriptFile", { { "path", "/a b/c.jsx" } });
@@ -178,7 +178,7 @@ TEST_F(StandinDesktopTest, RequestBlocksForItsOwnReplyAndDefersWhatArrivesMeanwh
     EXPECT_EQ(reply.result.toInt(), 10);
     // Not inside the call: from the event loop afterwards.
     EXPECT_EQ(activated.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
 
     const StandinDesktop::Reply none = desktop->request("/Applications/Other.app", "activate");
@@ -197,7 +197,7 @@ TEST_F(StandinDesktopTest, RequestTimesOutAndALateReplyIsNotTakenForTheNextOne)
                       : QJsonObject { { "ok", true }, { "result", "second" }, { "delayMs", 1200 } };
     };
     ai.start();
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
 
     desktop->setRequestTimeout(300);
     QElapsedTimer clock;
@@ -225,7 +225,7 @@ TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)
     };
     QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
     ai.start();
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
     LinuxScriptHost host(desktop);
 
     auto esc = [](QString v) { return v.replace("\\", "\\\\").replace("\"", "\\\""); };
@@ -284,12 +284,12 @@ TEST_F(StandinDesktopTest, StandinDesktopDeliversHotkeyPresses)
     press(103, Hotkeys::optionKey | Hotkeys::cmdKey);
     press(103, Hotkeys::optionKey); // not registered
     press(0, Hotkeys::cmdKey);
-    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 2, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 2, 10000);
     EXPECT_EQ(pressed.at(0).at(0).toLongLong(), 300);
     EXPECT_EQ(pressed.at(1).at(0).toLongLong(), 3);
 
     hotkeys.unregisterHotkey(first); // the later registration of the combination takes over
     press(103, Hotkeys::optionKey | Hotkeys::cmdKey);
-    QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 3, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 3, 10000);
     EXPECT_EQ(pressed.at(2).at(0).toLongLong(), 5);
 }

@@ -70,17 +70,17 @@ TEST_F(StandinPeerFaultTest, SilentConnectionsAreCappedAndDroppedAndTheDescripto
         QCoreApplication::processEvents(); // the desktop takes each in, as it would from its event loop
     }
     // Those beyond the cap are closed at once, the rest once their time to say hello is up.
-    QTRY_VERIFY_WITH_TIMEOUT(
+    KTRY_VERIFY_WITH_TIMEOUT(
         std::count_if(silent.begin(), silent.end(), [](const auto& s) { return closedByDesktop(*s); }) >= 20,
         10000);
-    QTRY_VERIFY_WITH_TIMEOUT(
+    KTRY_VERIFY_WITH_TIMEOUT(
         std::all_of(silent.begin(), silent.end(), [](const auto& s) { return closedByDesktop(*s); }), 20000);
 
     // Still serving: an application that says hello joins.
     auto real = connectedPeer();
     real->write(hello(kAi));
     real->flush();
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
     EXPECT_EQ(workspace.runningApplications().size(), 2);
     QTest::qWait(2000); // longer than the time to say hello: a joined application stays
     EXPECT_FALSE(closedByDesktop(*real));
@@ -88,8 +88,8 @@ TEST_F(StandinPeerFaultTest, SilentConnectionsAreCappedAndDroppedAndTheDescripto
 
     silent.clear();
     real.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(workspace.runningApplications().size(), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(), before, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(workspace.runningApplications().size(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(openDescriptors(), before, 10000);
 }
 
 TEST_F(StandinPeerFaultTest, ALineLongerThanTheCapDropsTheConnection)
@@ -104,7 +104,7 @@ TEST_F(StandinPeerFaultTest, ALineLongerThanTheCapDropsTheConnection)
     ASSERT_LE(fits.size() - 1, cap);
     large->write(fits);
     large->flush();
-    QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
 
     // Sent in pieces, before and after hello.
     struct Case {
@@ -117,7 +117,7 @@ TEST_F(StandinPeerFaultTest, ALineLongerThanTheCapDropsTheConnection)
         if (c.joinFirst) {
             peer->write(hello(kAi + "/../Other.app"));
             peer->flush();
-            QTRY_COMPARE_WITH_TIMEOUT(launched.count(), 2, 10000);
+            KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 2, 10000);
         }
         const QByteArray piece(4096, 'y');
         for (qsizetype sent = 0; sent <= cap && !closedByDesktop(*peer); sent += piece.size()) {
@@ -125,9 +125,9 @@ TEST_F(StandinPeerFaultTest, ALineLongerThanTheCapDropsTheConnection)
             peer->waitForBytesWritten(1000);
             QCoreApplication::processEvents();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(closedByDesktop(*peer), 10000);
+        KTRY_VERIFY_WITH_TIMEOUT(closedByDesktop(*peer), 10000);
         if (c.joinFirst)
-            QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, 10000);
+            KTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, 10000);
     }
     EXPECT_FALSE(closedByDesktop(*large)) << "the others stay";
     EXPECT_EQ(workspace.runningApplications().size(), 2);

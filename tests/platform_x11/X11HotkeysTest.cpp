@@ -46,14 +46,14 @@ TEST(X11Hotkeys, GrabbedKeyFiresWithItsIdAndStopsAfterUnregister)
     hotkeys.registerHotkey(0x09, Hotkeys::optionKey, 200); // Option-V
 
     xdotool({ "key", "super+alt+F11" });
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64> { 300 }, kWait);
+    KTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64> { 300 }, kWait);
     // Other modifiers than the registered ones are another combination.
     xdotool({ "key", "ctrl+super+alt+F11", "alt+v", "super+alt+F12" });
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64> { 300, 200, 7 }), kWait);
+    KTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64> { 300, 200, 7 }), kWait);
 
     hotkeys.unregisterHotkey(showHide);
     xdotool({ "key", "super+alt+F11", "super+alt+F12" });
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64> { 300, 200, 7, 7 }), kWait);
+    KTRY_COMPARE_WITH_TIMEOUT(ids(pressed), (QList<qint64> { 300, 200, 7, 7 }), kWait);
 }
 
 TEST(X11Hotkeys, NumLockDoesNotStopAShortcut)
@@ -64,7 +64,7 @@ TEST(X11Hotkeys, NumLockDoesNotStopAShortcut)
     xdotool({ "key", "Num_Lock" });
     xdotool({ "key", "super+alt+F11" });
     xdotool({ "key", "Num_Lock" });
-    QTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64> { 300 }, kWait);
+    KTRY_COMPARE_WITH_TIMEOUT(ids(pressed), QList<qint64> { 300 }, kWait);
 }
 
 TEST(X11Keyboard, CommandKeyDownNow)

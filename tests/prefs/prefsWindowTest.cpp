@@ -84,7 +84,7 @@ protected:
     void closeByCloseBox()
     {
         window->close();
-        QTRY_VERIFY(window.isNull());
+        KTRY_VERIFY(window.isNull());
     }
 
     QPointer<prefsWindow> window;
@@ -202,7 +202,7 @@ TEST_F(PrefsWindowTest, SaveStoresEveryControlAndWritesTheFile)
     EXPECT_FALSE(window->CheckBox2->isEnabled());
     App::instance().IsShowShortcutWindow = true;
     QTest::mouseClick(window->PushButton1, Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
+    KTRY_VERIFY(window.isNull());
 
     EXPECT_EQ(P::pPanelFontSize, -1);
     EXPECT_TRUE(P::pIsHierarchical) << "a disabled box still gives its state";
@@ -227,7 +227,7 @@ TEST_F(PrefsWindowTest, SmallestIsStoredAsThree)
     open();
     window->PopupSize->setCurrentIndex(4);
     window->PushButton1_Action();
-    QTRY_VERIFY(window.isNull());
+    KTRY_VERIFY(window.isNull());
     EXPECT_EQ(P::pPanelFontSize, 3);
 }
 
@@ -263,7 +263,7 @@ TEST_F(PrefsWindowTest, CancelEscapeAndTheCloseBoxChangeNothingButThePosition)
         window->PopupSize->setCurrentIndex(0);
         window->move(window->pos() + QPoint(15, 25));
         way(window);
-        QTRY_VERIFY(window.isNull());
+        KTRY_VERIFY(window.isNull());
         EXPECT_TRUE(P::pShowIcon);
         EXPECT_EQ(P::pDisplayMode, 1);
         EXPECT_EQ(P::pPanelFontSize, 1);
@@ -300,7 +300,7 @@ TEST_F(PrefsWindowTest, RegisteredFolderSurvivesCancel)
     EXPECT_TRUE(window->DisplayRadioButton[0]->isChecked()) << "the display mode is not changed";
 
     QTest::mouseClick(window->PushButton2, Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
+    KTRY_VERIFY(window.isNull());
     EXPECT_EQ(AliasConvert::toFolderitem(P::pRegisteredFolderAliasString).NativePath(), folderPath());
     EXPECT_EQ(P::pDisplayMode, 0);
 
@@ -432,7 +432,7 @@ TEST_F(PrefsWindowTest, RunsModallyAndTheAccessorMakesOneWindow)
         QTest::keyClick(w, Qt::Key_Return);
     });
     first->exec();
-    QTRY_VERIFY(window.isNull());
+    KTRY_VERIFY(window.isNull());
     EXPECT_TRUE(P::pIsSetFinderLabelColor) << "Return is Save";
     window = prefsWindow::instance();
     EXPECT_FALSE(window.isNull()) << "a fresh window after the close";

@@ -110,7 +110,7 @@ TEST_F(ShortcutListLook, NoFocusFrameStaysOnADeselectedCell)
     window->activateWindow();
     const QImage before = shot(list);
     list->setFocus();
-    QTRY_VERIFY(list->hasFocus());
+    KTRY_VERIFY(list->hasFocus());
     // Focus frames show once the keyboard has moved the focus (Tab).
     window->setAttribute(Qt::WA_KeyboardFocusChange);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},

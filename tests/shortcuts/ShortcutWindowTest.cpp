@@ -92,7 +92,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         return window;
     }
-    // Waits for the window to go (QTRY_VERIFY would end a failing test silently here).
+    // Waits for the window to go; the caller checks the answer.
     bool closed()
     {
         return QTest::qWaitFor([this] { return window.isNull(); });
@@ -139,7 +139,7 @@ TEST_F(ShortcutWindowTest, FirstRunWritesTheDefaultFileAndLoadsIt)
     EXPECT_TRUE(App::instance().IsShowShortcutWindow);
     // The menu bar sits above the container, which keeps the window's size in points.
     EXPECT_TRUE(window->findChild<QMenuBar*>());
-    QTRY_COMPARE(container().size(), QSize(440, 400));
+    KTRY_COMPARE(container().size(), QSize(440, 400));
     EXPECT_GT(container().y(), 0);
     EXPECT_EQ(window->size(), QSize(440, 400 + container().y()));
     EXPECT_EQ(ShortcutWindow::instance(), window.data());
@@ -165,7 +165,7 @@ TEST_F(ShortcutWindowTest, LoadThenSaveKeepsTheFileByteForByte)
     EXPECT_EQ(readSetting(), file);
     EXPECT_EQ(ShortcutPrefs::pArrRegist, QString::fromUtf8(file).split(QLatin1Char('\n')));
     EXPECT_FALSE(App::instance().IsShowShortcutWindow);
-    QTRY_VERIFY(!window);
+    KTRY_VERIFY(!window);
 
     // What the hotkeys are registered from after Save: the file read back and the table left behind.
     ShortcutPrefs::pArrRegist.clear();
@@ -251,10 +251,10 @@ TEST_F(ShortcutWindowTest, AddCaptureSaveWritesFileAndTable)
     EXPECT_TRUE(container().Timer1()->isActive());
     ASSERT_TRUE(ShortcutPrefs::pScriptDic);
     EXPECT_EQ(ShortcutPrefs::pScriptDic->value(0).hotkey, QStringLiteral("\u2303\u21E7,map_F5"));
-    QTRY_VERIFY_WITH_TIMEOUT(!container().Timer1()->isActive(), 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(!container().Timer1()->isActive(), 5000);
 
     container().PushButtonSave()->click();
-    QTRY_VERIFY(!window);
+    KTRY_VERIFY(!window);
     const QStringList lines = QString::fromUtf8(readSetting()).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(2),
@@ -276,7 +276,7 @@ TEST_F(ShortcutWindowTest, CancelKeepsFileAndTable)
     EXPECT_NE(ShortcutPrefs::pScriptDic->value(200).hotkey, tableBefore->value(200).hotkey);
 
     container().PushButtonCancel()->click();
-    QTRY_VERIFY(!window);
+    KTRY_VERIFY(!window);
     EXPECT_EQ(readSetting(), kDefaultFile);
     ASSERT_TRUE(ShortcutPrefs::pScriptDic);
     EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), tableBefore->keys());
@@ -482,9 +482,9 @@ TEST_F(ShortcutWindowTest, DroppedFilesAreAddedOnlyWhenTheyAreScripts)
 TEST_F(ShortcutWindowTest, ContainerFollowsTheWindowSize)
 {
     open();
-    QTRY_VERIFY(container().y() > 0);
+    KTRY_VERIFY(container().y() > 0);
     window->resize(540, 500 + container().y());
-    QTRY_COMPARE(container().size(), QSize(540, 500));
+    KTRY_COMPARE(container().size(), QSize(540, 500));
     EXPECT_EQ(container().Listbox1()->geometry(), QRect(16, 105, 508, 344));
     EXPECT_EQ(container().ListboxBuiltIn()->geometry(), QRect(16, 45, 508, 52));
     EXPECT_EQ(container().PushButtonSave()->geometry(), QRect(434, 461, 90, 20));

@@ -41,7 +41,7 @@ protected:
     {
         if (window)
             window->close();
-        QTRY_VERIFY(window.isNull());
+        KTRY_VERIFY(window.isNull());
         App::instance().curentAppNativePath.clear();
     }
 
@@ -108,7 +108,7 @@ TEST_F(CombiningWindow, OpensWithItsControls)
     EXPECT_TRUE(window->isVisible());
     // The menu bar sits above the content, which keeps its size.
     QWidget* content = area()->parentWidget();
-    QTRY_COMPARE(content->size(), QSize(400, 400));
+    KTRY_COMPARE(content->size(), QSize(400, 400));
     EXPECT_EQ(window->width(), 400);
     const int barHeight = window->height() - content->height();
     EXPECT_GT(barHeight, 0);
@@ -123,7 +123,7 @@ TEST_F(CombiningWindow, OpensWithItsControls)
     EXPECT_EQ(window->PushButtonDelete()->x(), 20);
     // Bound edges keep their distances when the window grows.
     window->resize(600, 500 + barHeight);
-    QTRY_COMPARE(area()->geometry(), QRect(0, 74, 600, 426));
+    KTRY_COMPARE(area()->geometry(), QRect(0, 74, 600, 426));
     EXPECT_EQ(window->PopupMenu1()->geometry(), QRect(518, 41, 62, 20));
     EXPECT_EQ(window->PushButtonFind()->geometry(), QRect(20, 10, 80, 20));
 }
@@ -233,7 +233,7 @@ TEST_F(CombiningWindow, SizeMenuSetsTheWholeTextSizeAndKeepsIt)
 TEST_F(CombiningWindow, ClosingBringsTheServedIllustratorBack)
 {
     EXPECT_TRUE(window->FileClose());
-    QTRY_VERIFY(window.isNull());
+    KTRY_VERIFY(window.isNull());
     EXPECT_EQ(ai->activations(), 1);
     // The next request builds a fresh window with the initial settings.
     window = TextSearchWindow::instance();
@@ -267,16 +267,16 @@ TEST_F(CombiningWindow, MenuBarItemsActOnTheWindowInFront)
     };
     bringToFront();
     choose("WindowZoom");
-    QTRY_VERIFY(window->isMaximized());
+    KTRY_VERIFY(window->isMaximized());
     choose("WindowZoom");
-    QTRY_VERIFY(!window->isMaximized());
+    KTRY_VERIFY(!window->isMaximized());
     choose("WindowBringAlltoFront");
     EXPECT_TRUE(window->isVisible());
     choose("WindowMinimize");
-    QTRY_VERIFY(window->isMinimized());
+    KTRY_VERIFY(window->isMinimized());
     bringToFront();
     choose("FileClose");
-    QTRY_VERIFY(window.isNull());
+    KTRY_VERIFY(window.isNull());
     EXPECT_EQ(ai->activations(), 1);
 }
 
