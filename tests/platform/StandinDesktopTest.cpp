@@ -149,8 +149,8 @@ TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelAndPo
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000)) << type;
         if (type == Qt::Tool) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); },
-                                        10000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 10000));
         }
         window.hide();
         QCoreApplication::processEvents();
