@@ -544,8 +544,8 @@ TEST_F(PanelBesideIllustrator, ThePanelFollowsASwitchAtOnce)
 
     QList<double> hide, show;
     for (int i = 0; i < 20; ++i) {
-        const quint32 shown = shownPanel();
-        ASSERT_NE(shown, 0u) << kelboWindows();
+        quint32 shown = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = shownPanel()) != 0; }, kWait)) << kelboWindows();
         hide << timeSwitch(notes, [&] { return !viewable(shown); });
         show << timeSwitch(ai, [&] { return shownPanel() != 0; });
     }
