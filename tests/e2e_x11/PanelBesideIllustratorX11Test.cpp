@@ -201,7 +201,11 @@ protected:
                              .value(0);
                 return !window.isEmpty();
             },
-            kWait));
+            kWait))
+            << title.toStdString() << ": the stand-in "
+            << (p.process().state() == QProcess::Running ? "runs" : "has ended") << ", its windows: "
+            << xdotoolSearch({ "--pid", QString::number(p.process().processId()) }).join(",").toStdString()
+            << "; the window manager " << (wm.state() == QProcess::Running ? "runs" : "has ended");
         return window;
     }
     void activate(const QString& window)
