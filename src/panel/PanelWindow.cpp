@@ -58,8 +58,11 @@ PanelWindow* PanelWindow::existing()
     return s_panel;
 }
 
+// A non-activating panel: it refuses the input focus (so the window manager leaves the keyboard with
+// Illustrator while the user clicks, drags or resizes it) and a tool window is no application switch.
 PanelWindow::PanelWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);

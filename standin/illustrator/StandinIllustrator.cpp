@@ -205,11 +205,16 @@ QJsonObject StandinIllustrator::doJavaScriptFile(const QString& path)
 QJsonObject StandinIllustrator::doJavaScript(const QString& source, const QJsonArray& arguments)
 {
     const QJsonObject reply = runJs(source, &arguments, "do javascript");
+    logDocument();
+    return reply;
+}
+
+void StandinIllustrator::logDocument()
+{
     logEvent({ { "event", "document" },
                { "text", m_document->toPlainText() },
                { "selectionStart", m_document->textCursor().selectionStart() },
                { "selectionEnd", m_document->textCursor().selectionEnd() } });
-    return reply;
 }
 
 QJsonObject StandinIllustrator::runJs(const QString& source, const QJsonArray* arguments,
@@ -284,6 +289,8 @@ void StandinIllustrator::command(const QString& line)
         send({ { "type", "hotkey" },
                { "keyCode", words.at(1).toInt() },
                { "modifiers", words.at(2).toInt() } });
+    } else if (verb == "document") {
+        logDocument(); // what the user has typed, seen from outside
     } else if (verb == "quit") {
         QApplication::quit();
     } else if (!verb.isEmpty()) {

@@ -33,6 +33,7 @@ private:
     QJsonObject runJs(const QString& source, const QJsonArray* arguments, const QString& fileName);
     void logLine(const QString& text);
     void logEvent(const QJsonObject& entry);
+    void logDocument();
 
     QString m_bundlePath;
     QString m_bundleId;

@@ -1,6 +1,7 @@
 // illustrator-standin --bundle PATH [--bundle-id ID] [--log FILE]: plays one Illustrator copy on the
 // stand-in desktop. Commands on standard input, one a line: activate, deactivate,
-// select START LENGTH, select none, key MAC-KEY-CODE CARBON-MODIFIERS, quit.
+// select START LENGTH, select none, key MAC-KEY-CODE CARBON-MODIFIERS, document (logs the
+// document's text), quit.
 #include "StandinIllustrator.h"
 
 #include <QApplication>

@@ -85,21 +85,41 @@ TEST_F(StandinDesktopTest, ApplicationsJoinComeToTheFrontAndEnd)
     EXPECT_EQ(workspace.runningApplications().size(), 1);
 }
 
-// An application that loses the focus and takes it back at once (its own window shown, a quick switch back)
-// stays in front: the late check of the first message must not undo the second.
-TEST_F(StandinDesktopTest, ADeactivationOvertakenByAnActivationLeavesTheApplicationInFront)
+// Without a window manager the applications' reports decide at once: the last one activated is in front,
+// none once it says it was deactivated; a deactivation of one that is not in front changes nothing.
+TEST_F(StandinDesktopTest, WithoutAWindowManagerTheLastReportDecides)
 {
-    PlainClient client(illustrator());
+    ASSERT_FALSE(desktop->followsWindowManager());
+    PlainClient ai(illustrator());
+    PlainClient notes(illustrator("/Applications/Notes.app", "com.example.notes"));
     QSignalSpy activated(&workspace, &Workspace::applicationActivated);
-    client.send({ { "type", "activated" } });
-    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
+    QSignalSpy keys(desktop.get(), &StandinDesktop::hotkeyPressed);
+    // Messages of one application are handled in order: a key press after them marks them handled.
+    auto settle = [&](PlainClient& c) {
+        const qsizetype before = keys.count();
+        c.send({ { "type", "hotkey" }, { "keyCode", 1 }, { "modifiers", 0 } });
+        return QTest::qWaitFor([&] { return keys.count() > before; }, 10000);
+    };
 
-    client.send({ { "type", "deactivated" } });
-    client.send({ { "type", "activated" } });
-    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
-    QTest::qWait(StandinDesktop::kDeactivationGraceMs * 3); // nothing may happen: give the grace time to pass
+    ai.send({ { "type", "activated" } });
+    ai.send({ { "type", "deactivated" } });
+    ai.send({ { "type", "activated" } });
+    ASSERT_TRUE(settle(ai));
+    ASSERT_EQ(activated.count(), 3);
+    EXPECT_TRUE(activated.at(1).at(0).value<RunningApp>().isNull());
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
-    EXPECT_EQ(activated.count(), 2);
+
+    notes.send({ { "type", "deactivated" } });
+    ASSERT_TRUE(settle(notes));
+    EXPECT_EQ(activated.count(), 3);
+    EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
+
+    notes.send({ { "type", "activated" } });
+    ASSERT_TRUE(settle(notes));
+    ai.send({ { "type", "deactivated" } }); // no longer in front
+    ASSERT_TRUE(settle(ai));
+    EXPECT_EQ(activated.count(), 4);
+    EXPECT_EQ(workspace.frontApplication().bundleId, "com.example.notes");
 }
 
 TEST_F(StandinDesktopTest, SilentConnectionsAndJunkCountForNothing)
@@ -116,32 +136,34 @@ TEST_F(StandinDesktopTest, SilentConnectionsAndJunkCountForNothing)
     EXPECT_TRUE(workspace.frontApplication().isNull());
 }
 
-TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelDoesNot)
+TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelAndPopUpsDoNot)
 {
     PlainClient client(illustrator());
     QSignalSpy activated(&workspace, &Workspace::applicationActivated);
     client.send({ { "type", "activated" } });
     KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
 
-    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    panel.show();
-    panel.activateWindow();
-    KTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == panel.windowHandle(), 10000);
-    // The application loses the focus to the panel: still the front application.
-    QSignalSpy keys(desktop.get(), &StandinDesktop::hotkeyPressed);
-    client.send({ { "type", "deactivated" } });
-    client.send(
-        { { "type", "hotkey" }, { "keyCode", 1 }, { "modifiers", 0 } }); // marks "deactivated handled"
-    KTRY_COMPARE_WITH_TIMEOUT(keys.count(), 1, 10000);
-    QTest::qWait(StandinDesktop::kDeactivationGraceMs * 3); // nothing may happen: give the grace time to pass
-    EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
-    panel.hide();
+    for (const Qt::WindowType type : { Qt::Tool, Qt::Popup }) {
+        QWidget window(nullptr, type | Qt::FramelessWindowHint);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000)) << type;
+        if (type == Qt::Tool) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 10000));
+        }
+        window.hide();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(workspace.frontApplication().bundlePath, kAi) << type;
+        EXPECT_EQ(activated.count(), 1) << type;
+    }
 
     QWidget prefs;
     prefs.show();
     prefs.activateWindow();
-    KTRY_COMPARE_WITH_TIMEOUT(workspace.frontApplication().bundleId,
-                              StandinDesktop::thisApplication().bundleId, 10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return workspace.frontApplication().bundleId == StandinDesktop::thisApplication().bundleId; },
+        10000));
     EXPECT_EQ(activated.last().at(0).value<RunningApp>().bundleId,
               StandinDesktop::thisApplication().bundleId);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/StandinProtocol.h"
+#include "platform/linux/X11ActiveWindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -66,6 +67,11 @@ StandinDesktop::StandinDesktop(QObject* parent)
     connect(m_server, &QLocalServer::newConnection, this, &StandinDesktop::onNewConnection);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::focusWindowChanged, this, &StandinDesktop::onFocusWindowChanged);
+    m_x11 = X11ActiveWindow::create();
+    if (m_x11) {
+        connect(m_x11.get(), &X11ActiveWindow::changed, this, &StandinDesktop::onActiveWindowChanged);
+        syncWithDesktop();
+    }
 }
 
 StandinDesktop::~StandinDesktop()
@@ -94,7 +100,26 @@ QList<RunningApp> StandinDesktop::applications() const
     return apps;
 }
 
+bool StandinDesktop::followsWindowManager() const
+{
+    return m_x11 && m_x11->hasWindowManager();
+}
+
 RunningApp StandinDesktop::front() const
+{
+    if (followsWindowManager()) {
+        // Asked of the desktop at the call: a change not yet announced is answered already.
+        const Front f = desktopFront();
+        if (!f.keep) {
+            if (f.kind == FrontKind::Self)
+                return thisApplication();
+            return f.conn ? f.conn->app : RunningApp {};
+        }
+    }
+    return knownFront();
+}
+
+RunningApp StandinDesktop::knownFront() const
 {
     if (m_frontKind == FrontKind::Self)
         return thisApplication();
@@ -281,69 +306,82 @@ void StandinDesktop::handle(const std::shared_ptr<Conn>& c, const QJsonObject& m
         c->app.executablePath = m.value("executablePath").toString();
         c->app.pid = qint64(m.value("pid").toDouble());
         c->joined = true;
+        // Its window may have been active before it joined; the observers ask for the front themselves.
+        syncWithDesktop();
         emit launched(c->app);
     } else if (!c->joined) {
         return; // an application that has not said who it is counts for nothing
     } else if (type == "activated") {
-        m_absorbed.reset();
-        ++c->activations;
-        setFront(FrontKind::Conn, c);
-        emit activated(c->app);
+        if (!followsWindowManager())
+            switchFront(FrontKind::Conn, c);
     } else if (type == "deactivated") {
-        if (frontConn() == c)
-            QTimer::singleShot(
-                kDeactivationGraceMs, this,
-                [this, w = std::weak_ptr<Conn>(c), n = c->activations] { checkDeactivation(w, n); });
+        if (!followsWindowManager() && frontConn() == c)
+            switchFront(FrontKind::None);
     } else if (type == "hotkey") {
         emit hotkeyPressed(m.value("keyCode").toInt(-1), m.value("modifiers").toInt());
     }
     // Replies nobody waits for (a timed-out request's, an activation's) are dropped.
 }
 
-void StandinDesktop::checkDeactivation(std::weak_ptr<Conn> w, quint64 activations)
-{
-    const auto c = w.lock();
-    // Back in front since it said it lost the focus (a window of its own shown, a quick switch back).
-    if (!c || frontConn() != c || c->activations != activations)
-        return;
-    // A click on the panel moves the focus off the application but must not count as a switch.
-    if (panelHasFocus()) {
-        m_absorbed = c;
-        return;
-    }
-    setFront(FrontKind::None);
-    emit activated(RunningApp {});
-}
-
-bool StandinDesktop::panelHasFocus()
-{
-    const QWindow* w = QGuiApplication::focusWindow();
-    return w && (w->flags() & Qt::WindowType_Mask) == Qt::Tool;
-}
-
 void StandinDesktop::onFocusWindowChanged(QWindow* window)
 {
-    if (countsAsFront(window)) {
-        m_absorbed.reset();
-        if (m_frontKind != FrontKind::Self) {
-            setFront(FrontKind::Self);
-            emit activated(thisApplication());
-        }
+    if (followsWindowManager())
         return;
+    if (countsAsFront(window)) {
+        if (m_frontKind != FrontKind::Self)
+            switchFront(FrontKind::Self);
+    } else if (!window && m_frontKind == FrontKind::Self) {
+        switchFront(FrontKind::None);
     }
-    if (window)
-        return; // the panel or a pop-up changes nothing
-    if (m_frontKind == FrontKind::Self) {
-        setFront(FrontKind::None);
-        QTimer::singleShot(kDeactivationGraceMs, this, [this] {
-            if (m_frontKind == FrontKind::None)
-                emit activated(RunningApp {});
-        });
-    } else if (const auto absorbed = m_absorbed.lock(); absorbed && frontConn() == absorbed) {
-        m_absorbed.reset();
-        setFront(FrontKind::None);
-        emit activated(RunningApp {});
+}
+
+void StandinDesktop::onActiveWindowChanged()
+{
+    if (syncWithDesktop())
+        emit activated(knownFront());
+}
+
+StandinDesktop::Front StandinDesktop::desktopFront() const
+{
+    Front f;
+    const quint32 window = m_x11->activeWindow();
+    if (!window)
+        return f;
+    const qint64 pid = m_x11->pidOf(window);
+    if (pid == QCoreApplication::applicationPid()) {
+        f.kind = FrontKind::Self;
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == window) {
+                f.keep = !countsAsFront(w);
+                break;
+            }
+        return f;
     }
+    if (pid > 0)
+        for (const auto& c : m_conns)
+            if (c->joined && c->socket && c->app.pid == pid) {
+                f.kind = FrontKind::Conn;
+                f.conn = c;
+                break;
+            }
+    return f;
+}
+
+bool StandinDesktop::syncWithDesktop()
+{
+    if (!followsWindowManager())
+        return false;
+    const Front f = desktopFront();
+    if (f.keep || (f.kind == m_frontKind && f.conn == frontConn()))
+        return false;
+    setFront(f.kind, f.conn);
+    return true;
+}
+
+void StandinDesktop::switchFront(FrontKind kind, const std::shared_ptr<Conn>& c)
+{
+    setFront(kind, c);
+    emit activated(knownFront());
 }
 
 void StandinDesktop::setFront(FrontKind kind, const std::shared_ptr<Conn>& c)

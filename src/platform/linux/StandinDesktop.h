@@ -13,10 +13,22 @@
 class QLocalServer;
 class QLocalSocket;
 class QWindow;
+class X11ActiveWindow;
 
 // The stand-in desktop: stand-in applications join over a local socket and say who they are; Kelbo
 // follows which one is in front and sends them requests. The Linux Workspace, ScriptHost and Hotkeys
 // share one instance.
+//
+// The front application follows one rule, whoever asks:
+// - Under an X11 window manager, the desktop decides: the front application owns the root window's
+//   _NET_ACTIVE_WINDOW, matched by its _NET_WM_PID to a joined application or to Kelbo; none when it is
+//   neither. Kelbo's normal windows count as Kelbo; while the panel or a pop-up of Kelbo's is the active
+//   window, the front stays what it was. The applications' own reports are not used.
+// - Without one (offscreen, or a bare X server), the applications' reports decide: the front is the last
+//   one activated, Kelbo included when one of its normal windows takes the focus; none once it reports
+//   that it was deactivated (for Kelbo: none of its windows has the focus). The panel and pop-ups change
+//   nothing.
+// Observers hear "activated" whenever the front changes; a null application means none.
 class StandinDesktop : public QObject
 {
     Q_OBJECT
@@ -28,7 +40,6 @@ public:
     };
 
     static constexpr int kDefaultRequestTimeoutMs = 120000; // as an Apple event's
-    static constexpr int kDeactivationGraceMs = 150;
     // A connection must say who it is this soon, and only so many may wait to do so: a peer that connects
     // and stays silent would otherwise hold a descriptor for good.
     static constexpr int kDefaultHelloTimeoutMs = 3000;
@@ -46,6 +57,8 @@ public:
     // This application first, then the joined stand-in applications in the order they joined.
     QList<RunningApp> applications() const;
     RunningApp front() const;
+    // True while a window manager's active window decides the front application.
+    bool followsWindowManager() const;
 
     // Sends "activate" without waiting; false when no application with that bundle id has joined.
     bool activateByBundleId(const QString& bundleId);
@@ -75,10 +88,13 @@ private:
         bool joined = false;
         bool draining = false;
         bool waiting = false;
-        // Counts activations, so a deactivation overtaken by a new activation is recognised as stale.
-        quint64 activations = 0;
     };
     enum class FrontKind { None, Self, Conn };
+    struct Front {
+        FrontKind kind = FrontKind::None;
+        std::shared_ptr<Conn> conn;
+        bool keep = false; // the panel or a pop-up is active: the front stays what it was
+    };
 
     void onNewConnection();
     void readInto(const std::shared_ptr<Conn>& c);
@@ -89,17 +105,21 @@ private:
     void abandon(const std::shared_ptr<Conn>& c);
     qsizetype unjoinedCount() const;
     void onFocusWindowChanged(QWindow* window);
-    void checkDeactivation(std::weak_ptr<Conn> c, quint64 activations);
+    void onActiveWindowChanged();
+    Front desktopFront() const;
+    RunningApp knownFront() const;
+    // Takes the desktop's front as the known one; true when that changed it.
+    bool syncWithDesktop();
     void setFront(FrontKind kind, const std::shared_ptr<Conn>& c = {});
+    void switchFront(FrontKind kind, const std::shared_ptr<Conn>& c = {});
     std::shared_ptr<Conn> findByPath(const QString& bundlePath) const;
     std::shared_ptr<Conn> frontConn() const;
-    static bool panelHasFocus();
 
     QLocalServer* m_server = nullptr;
     QList<std::shared_ptr<Conn>> m_conns;
     FrontKind m_frontKind = FrontKind::None;
     std::weak_ptr<Conn> m_front;
-    std::weak_ptr<Conn> m_absorbed; // deactivated while the panel took the focus
+    std::unique_ptr<X11ActiveWindow> m_x11;
     qint64 m_nextId = 0;
     int m_timeoutMs = kDefaultRequestTimeoutMs;
     int m_helloTimeoutMs = kDefaultHelloTimeoutMs;
