@@ -1,145 +1,29 @@
 // The real Kelbo and a stand-in Illustrator as separate programs on a real X server with a window manager:
 // focus moved by the window manager, keys typed into the X server, the X clipboard read by Kelbo.
 #include "platform/linux/LinuxAliasRecords.h"
-#include "support/StandinIllustrator.h"
 #include "support/StandinLog.h"
+#include "support/X11Session.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
-
-const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
-
-// Runs a helper to its end; its standard output, or none when it failed.
-std::optional<QString> run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(kWait) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList xdotoolSearch(const QStringList& args)
-{
-    const std::optional<QString> out = run("xdotool", QStringList { "search" } + args);
-    return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
-}
-
 using kelbotest::readLog;
+using kelbotest::run;
+using kelbotest::xdotoolSearch;
 
-void stop(QProcess& p, const QByteArray& quitLine = {})
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    if (!quitLine.isEmpty()) {
-        p.write(quitLine);
-        if (p.waitForFinished(5000))
-            return;
-    }
-    p.terminate();
-    if (!p.waitForFinished(kWait)) {
-        p.kill();
-        p.waitForFinished(kWait);
-    }
-}
-
-class KelboX11 : public ::testing::Test
+class KelboX11 : public kelbotest::X11Session
 {
 protected:
-    void SetUp() override
-    {
-        for (const char* tool : { "xdotool", "openbox" })
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        ASSERT_TRUE(home.isValid() && work.isValid());
-
-        // A window manager moves the focus as a desktop does; it says so on the root window once it runs.
-        // An earlier test's manager leaves its mark there: clear it, so the mark seen is this one's.
-        ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
-        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        wm.start("openbox", { "--sm-disable" });
-        ASSERT_TRUE(wm.waitForStarted(kWait));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
-                return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
-            },
-            kWait));
-        ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
-
-        env = kelbotest::sessionEnvironment(home.path(), "xcb");
-        kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
-
-        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(work.path());
-        base = demo.folder;
-        bundle = demo.bundle;
-        scripts = demo.scripts;
-        aiLog = work.filePath("illustrator.log");
-    }
-    void TearDown() override
-    {
-        stop(kelbo);
-        ai.stop();
-        other.stop();
-        stop(wm);
-    }
-
-    void startKelbo()
-    {
-        kelbo.setProcessEnvironment(env);
-        kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        kelbo.start(kProgram, {});
-        ASSERT_TRUE(kelbo.waitForStarted(kWait));
-        // The settings folder appears while start-up loads the settings.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kelboFolder).isDir(); }, kWait));
-    }
-    // A stand-in application and its top-level window.
-    QString startStandin(kelbotest::StandinIllustrator& p, const QString& bundlePath, const QString& bundleId,
-                         const QString& log)
-    {
-        EXPECT_TRUE(p.start(env, bundlePath, log, bundleId));
-        const QString title = QFileInfo(bundlePath).completeBaseName() + " (stand-in)";
-        QString window;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QStringList found = xdotoolSearch(
-                    { "--onlyvisible", "--pid", QString::number(p.process().processId()), "--name", title });
-                window = found.value(0);
-                return !window.isEmpty();
-            },
-            kWait))
-            << title.toStdString();
-        return window;
-    }
-    void activate(const QString& window)
-    {
-        EXPECT_TRUE(run("xdotool", { "windowactivate", "--sync", window }))
-            << "window " << window.toStdString();
-    }
-    void key(const QString& keys) { EXPECT_TRUE(run("xdotool", { "key", "--clearmodifiers", keys })); }
-
     // Kelbo's panel, as the X server shows it: a visible window of Kelbo's named "Script".
-    QString visiblePanel() const
-    {
-        return xdotoolSearch(
-                   { "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", "^Script$" })
-            .value(0);
-    }
+    QString visiblePanel() const { return visibleKelboWindows("^Script$").value(0); }
     bool panelShown() const { return !visiblePanel().isEmpty(); }
     // What the X server shows of Kelbo, for a failure's message.
     std::string kelboWindows() const
@@ -159,22 +43,8 @@ protected:
     // Stays true for a while: a negative can only be watched, not waited for.
     bool panelStaysShown(int ms) const
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (!panelShown())
-                return false;
-            QTest::qWait(50);
-        }
-        return true;
+        return kelbotest::staysTrue([this] { return panelShown(); }, ms);
     }
-
-    QTemporaryDir home;
-    QTemporaryDir work;
-    QProcessEnvironment env;
-    QString kelboFolder, base, bundle, scripts, aiLog;
-    QProcess wm, kelbo;
-    kelbotest::StandinIllustrator ai, other;
 };
 
 } // namespace

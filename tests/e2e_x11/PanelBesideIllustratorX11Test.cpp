@@ -3,8 +3,8 @@
 // user chooses, and which application is in front follows what the window manager shows.
 #include "platform/linux/LinuxAliasRecords.h"
 #include "platform/linux/X11Connection.h"
-#include "support/StandinIllustrator.h"
 #include "support/StandinLog.h"
+#include "support/X11Session.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +17,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -28,39 +26,13 @@
 
 namespace {
 
-constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
-
-const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
-
-std::optional<QString> run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(kWait) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using kelbotest::run;
+using kelbotest::staysTrue;
+using kelbotest::xdotoolSearch;
 
 bool xdotool(const QStringList& args)
 {
     return run("xdotool", args).has_value();
-}
-
-QStringList xdotoolSearch(const QStringList& args)
-{
-    const std::optional<QString> out = run("xdotool", QStringList { "search" } + args);
-    return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
-}
-
-void stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(kWait)) {
-        p.kill();
-        p.waitForFinished(kWait);
-    }
 }
 
 // Read straight from the X server, without starting a program: fast enough to time a switch.
@@ -129,45 +101,9 @@ double median(QList<double> v)
                        : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
 }
 
-class PanelBesideIllustrator : public ::testing::Test
+class PanelBesideIllustrator : public kelbotest::X11Session
 {
 protected:
-    void SetUp() override
-    {
-        for (const char* tool : { "xdotool", "openbox" })
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        ASSERT_TRUE(home.isValid() && work.isValid());
-        // An earlier test's window manager leaves its mark on the root window: clear it, so the mark seen is
-        // this one's.
-        ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
-        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        wm.start("openbox", { "--sm-disable" });
-        ASSERT_TRUE(wm.waitForStarted(kWait));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
-                return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
-            },
-            kWait));
-        ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
-
-        env = kelbotest::sessionEnvironment(home.path(), "xcb");
-        kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
-        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(work.path());
-        bundle = demo.bundle;
-        scripts = demo.scripts;
-        aiLog = work.filePath("illustrator.log");
-    }
-    void TearDown() override
-    {
-        stop(kelbo);
-        ai.stop();
-        other.stop();
-        stop(wm);
-    }
-
     void writeFile(const QString& name, const QByteArray& bytes)
     {
         ASSERT_TRUE(QDir().mkpath(kelboFolder));
@@ -180,44 +116,11 @@ protected:
     {
         aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);
         ASSERT_FALSE(aiWindow.isEmpty());
-        kelbo.setProcessEnvironment(env);
-        kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        kelbo.start(kProgram, {});
-        ASSERT_TRUE(kelbo.waitForStarted(kWait));
+        ASSERT_TRUE(launchKelbo());
         ASSERT_TRUE(ai.waitUntilJoined());
         activate(aiWindow);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel().isEmpty(); }, kWait)) << kelboWindows();
     }
-    QString startStandin(kelbotest::StandinIllustrator& p, const QString& bundlePath, const QString& bundleId,
-                         const QString& log)
-    {
-        EXPECT_TRUE(p.start(env, bundlePath, log, bundleId));
-        const QString title = QFileInfo(bundlePath).completeBaseName() + " (stand-in)";
-        QString window;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                window = xdotoolSearch({ "--onlyvisible", "--pid", QString::number(p.process().processId()),
-                                         "--name", title })
-                             .value(0);
-                return !window.isEmpty();
-            },
-            kWait))
-            << title.toStdString() << ": the stand-in "
-            << (p.process().state() == QProcess::Running ? "runs" : "has ended") << ", its windows: "
-            << xdotoolSearch({ "--pid", QString::number(p.process().processId()) }).join(",").toStdString()
-            << "; the window manager " << (wm.state() == QProcess::Running ? "runs" : "has ended");
-        return window;
-    }
-    void activate(const QString& window)
-    {
-        EXPECT_TRUE(xdotool({ "windowactivate", "--sync", window })) << window.toStdString();
-    }
-    // Keys typed one after the other ("Right c").
-    void key(const QString& keys)
-    {
-        EXPECT_TRUE(xdotool(QStringList { "key", "--clearmodifiers" } + keys.split(' ')));
-    }
-
     // Kelbo's visible windows whose name matches ("^Script$" is the panel).
     QStringList kelboWindows(const QString& pattern) const
     {
@@ -257,32 +160,13 @@ protected:
             out << w + " '" + windowName(w.toUInt()) + "'" + (viewable(w.toUInt()) ? " shown" : "");
         return out.join(", ").toStdString();
     }
-    QRect geometry(const QString& window) const
-    {
-        const std::optional<QString> out = run("xdotool", { "getwindowgeometry", "--shell", window });
-        QHash<QString, int> v;
-        for (const QString& line : out.value_or(QString()).split('\n', Qt::SkipEmptyParts))
-            v.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-        return { v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT") };
-    }
+    QRect geometry(const QString& window) const { return kelbotest::windowGeometry(window); }
     // Clicks at a point of a window, in its own coordinates.
     void click(const QString& window, int x, int y, int button = 1, int repeat = 1)
     {
         EXPECT_TRUE(xdotool({ "mousemove", "--sync", "--window", window, QString::number(x),
                               QString::number(y), "click", "--repeat", QString::number(repeat), "--delay",
                               "80", QString::number(button) }));
-    }
-    // Watched for a while: a negative can only be watched, not waited for.
-    bool staysTrue(const std::function<bool()>& condition, int ms) const
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (!condition())
-                return false;
-            QTest::qWait(50);
-        }
-        return true;
     }
     // Illustrator is the active window and what is typed now lands in its document.
     void expectIllustratorKeepsTheKeyboard(const QString& marker)
@@ -338,12 +222,7 @@ protected:
         EXPECT_TRUE(staysTrue([&] { return !popUp().isEmpty(); }, 1000)) << what << " closed by itself";
     }
 
-    QTemporaryDir home;
-    QTemporaryDir work;
-    QProcessEnvironment env;
-    QString kelboFolder, bundle, scripts, aiLog, aiWindow;
-    QProcess wm, kelbo;
-    kelbotest::StandinIllustrator ai, other;
+    QString aiWindow;
 };
 
 // The demo Scripts folder in the panel's one name order: Hello, Selection Length, Text Tools. The list starts
@@ -427,11 +306,8 @@ TEST_F(PanelBesideIllustrator, ThePanelsMenusStayOpenUntilTheUserChooses)
 TEST_F(PanelBesideIllustrator, AFolderPopUpMenuInSingleClickModeRunsTheChosenScript)
 {
     // Settings as Kelbo writes them, with single clicks and a flat list.
-    kelbo.setProcessEnvironment(env);
-    kelbo.start(kProgram, {});
-    ASSERT_TRUE(kelbo.waitForStarted(kWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kelboFolder).isDir(); }, kWait));
-    stop(kelbo);
+    ASSERT_NO_FATAL_FAILURE(startKelbo());
+    kelbotest::stopProgram(kelbo);
     QFile pref(QDir(kelboFolder).filePath("Kelbo.pref"));
     ASSERT_TRUE(pref.open(QIODevice::ReadOnly));
     QJsonObject settings = QJsonDocument::fromJson(pref.readAll()).object();

@@ -1,7 +1,7 @@
 // The panel's frame as the user leaves it, across quits and restarts of the real Kelbo under a window
 // manager: where a fresh home puts it, moved, resized and collapsed by hand, and every way to quit; and the
 // tray icon, which comes when a tray host starts after Kelbo.
-#include "support/StandinIllustrator.h"
+#include "support/X11Session.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -24,108 +23,28 @@
 
 namespace {
 
-constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
+using kelbotest::run;
+using kelbotest::windowGeometry;
+using kelbotest::xdotoolSearch;
 
-const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
-
-std::optional<QString> run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(kWait) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList xdotoolSearch(const QStringList& args)
-{
-    const std::optional<QString> out = run("xdotool", QStringList { "search" } + args);
-    return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
-}
-
-// A window's frame as the X server has it: left, top, width, height of its own area, not the manager's frame.
-std::optional<QRect> geometryOf(const QString& window)
-{
-    const std::optional<QString> out = run("xdotool", { "getwindowgeometry", "--shell", window });
-    if (!out)
-        return std::nullopt;
-    QHash<QString, int> v;
-    for (const QString& line : out->split('\n', Qt::SkipEmptyParts)) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            v.insert(line.left(eq), line.mid(eq + 1).toInt());
-    }
-    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
-}
-
-void stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(kWait)) {
-        p.kill();
-        p.waitForFinished(kWait);
-    }
-}
-
-class PanelFrameX11 : public ::testing::Test
+class PanelFrameX11 : public kelbotest::X11Session
 {
 protected:
-    void SetUp() override
-    {
-        for (const char* tool : { "xdotool", "openbox" })
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        ASSERT_TRUE(home.isValid() && work.isValid());
-        ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
-        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        wm.start("openbox", { "--sm-disable" });
-        ASSERT_TRUE(wm.waitForStarted(kWait));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
-                return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
-            },
-            kWait));
-        ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
-
-        env = kelbotest::sessionEnvironment(home.path(), "xcb");
-        kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
-        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(work.path());
-        bundle = demo.bundle;
-    }
     void TearDown() override
     {
-        stop(kelbo);
+        kelbotest::stopProgram(kelbo);
         ai.stop();
-        stop(tray);
-        stop(wm);
+        kelbotest::stopProgram(tray);
+        X11Session::TearDown();
     }
 
-    void startKelbo()
-    {
-        kelbo.setProcessEnvironment(env);
-        kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        kelbo.start(kProgram, {});
-        ASSERT_TRUE(kelbo.waitForStarted(kWait));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kelboFolder).isDir(); }, kWait));
-    }
     // The stand-in Illustrator in front, and the panel Kelbo shows for it.
     void bringIllustrator()
     {
         if (aiWindow.isEmpty()) {
-            ASSERT_TRUE(ai.start(env, bundle, work.filePath("illustrator.log")));
-            const QString title = QFileInfo(bundle).completeBaseName() + " (stand-in)";
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    aiWindow = xdotoolSearch({ "--onlyvisible", "--pid",
-                                               QString::number(ai.process().processId()), "--name", title })
-                                   .value(0);
-                    return !aiWindow.isEmpty();
-                },
-                kWait));
+            ASSERT_TRUE(ai.start(env, bundle, aiLog));
+            aiWindow = standinWindow(ai, bundle);
+            ASSERT_FALSE(aiWindow.isEmpty());
         }
         // Kelbo may have just started: the activation counts once the stand-in has joined its desktop.
         ASSERT_TRUE(QTest::qWaitFor(
@@ -139,9 +58,8 @@ protected:
     // A visible window of Kelbo's by its name; never the tray icon, which may be found by the same name.
     QString kelboWindow(const QString& name) const
     {
-        for (const QString& w :
-             xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", name }))
-            if (geometryOf(w).value_or(QRect()).width() >= 100)
+        for (const QString& w : visibleKelboWindows(name))
+            if (windowGeometry(w).width() >= 100)
                 return w;
         return {};
     }
@@ -153,7 +71,7 @@ protected:
         // The caller compares what was seen last.
         [[maybe_unused]] const bool reached = QTest::qWaitFor(
             [&] {
-                seen = geometryOf(panel()).value_or(QRect());
+                seen = windowGeometry(panel());
                 return seen == want;
             },
             kWait);
@@ -219,18 +137,13 @@ protected:
                 return w;
         return {};
     }
-    // Kelbo's visible windows.
-    QStringList kelboWindows() const
-    {
-        return xdotoolSearch({ "--onlyvisible", "--pid", QString::number(kelbo.processId()) });
-    }
     // Waits for a window of Kelbo's that was not there before (a menu that has opened); none when none came.
     QString waitForNewWindow(const QStringList& before) const
     {
         QString opened;
         [[maybe_unused]] const bool came = QTest::qWaitFor(
             [&] {
-                for (const QString& w : kelboWindows())
+                for (const QString& w : visibleKelboWindows())
                     if (!before.contains(w))
                         opened = w;
                 return !opened.isEmpty();
@@ -245,7 +158,7 @@ protected:
     {
         const QString icon = trayIcon();
         ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
-        const QStringList before = kelboWindows();
+        const QStringList before = visibleKelboWindows();
         ASSERT_TRUE(run("xdotool", { "mousemove", "--window", icon, "8", "8", "click", "3" }));
         const QString menuWindow = waitForNewWindow(before);
         ASSERT_FALSE(menuWindow.isEmpty()) << "the tray menu opened";
@@ -262,7 +175,7 @@ protected:
         model.ensurePolished();
         model.adjustSize();
         const QRect target = model.actionGeometry(entries.value(entries.size() - 1 - fromEnd));
-        const QRect menu = geometryOf(menuWindow).value_or(QRect());
+        const QRect menu = windowGeometry(menuWindow);
         ASSERT_EQ(menu.height(), model.sizeHint().height()) << "the tray menu has the rows measured";
         ASSERT_TRUE(run("xdotool",
                         { "mousemove", "--window", menuWindow, QString::number(menu.width() / 2),
@@ -282,12 +195,8 @@ protected:
                      s.value(key("Height")).toInt());
     }
 
-    QTemporaryDir home;
-    QTemporaryDir work;
-    QProcessEnvironment env;
-    QString kelboFolder, bundle, aiWindow;
-    QProcess wm, kelbo, tray;
-    kelbotest::StandinIllustrator ai;
+    QString aiWindow;
+    QProcess tray;
 };
 
 } // namespace
@@ -387,7 +296,7 @@ TEST_F(PanelFrameX11, EveryWayToQuitSavesThePanelWhereItWasMoved)
         bringIllustrator();
         if (HasFatalFailure())
             return;
-        const QRect before = geometryOf(panel()).value_or(QRect());
+        const QRect before = windowGeometry(panel());
         drag({ 150, 8 }, offset);
         const QRect moved = before.translated(offset);
         ASSERT_EQ(waitForFrame(moved), moved);

@@ -1,5 +1,5 @@
 // The real Kelbo's panel as the X server shows it, light and dark: what only a picture of the screen tells.
-#include "support/StandinIllustrator.h"
+#include "support/X11Session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,43 +8,13 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
-
-const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
-
-std::optional<QString> run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(kWait) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString firstWindow(const QStringList& searchArgs)
-{
-    const std::optional<QString> out = run("xdotool", QStringList { "search" } + searchArgs);
-    return out ? out->split('\n', Qt::SkipEmptyParts).value(0) : QString();
-}
-
-// A window's client area on the screen.
-QRect geometryOf(const QString& window)
-{
-    const std::optional<QString> out = run("xdotool", { "getwindowgeometry", "--shell", window });
-    if (!out)
-        return {};
-    QHash<QString, int> v;
-    for (const QString& line : out->split('\n', Qt::SkipEmptyParts))
-        v.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
-}
+using kelbotest::run;
+using kelbotest::windowGeometry;
 
 QImage grab(const QRect& area)
 {
@@ -63,78 +33,33 @@ double meanLightness(const QImage& image)
     return image.isNull() ? -1 : sum / (image.width() * image.height());
 }
 
-void stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(kWait)) {
-        p.kill();
-        p.waitForFinished(kWait);
-    }
-}
-
-class PanelLookX11 : public ::testing::TestWithParam<bool>
+class PanelLookX11 : public kelbotest::X11Session, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
     {
-        for (const char* tool : { "xdotool", "openbox" })
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        ASSERT_TRUE(home.isValid() && work.isValid());
-        ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
-        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        wm.start("openbox", { "--sm-disable" });
-        ASSERT_TRUE(wm.waitForStarted(kWait));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
-                return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
-            },
-            kWait));
-        ASSERT_EQ(wm.state(), QProcess::Running);
-
-        env = kelbotest::sessionEnvironment(home.path(), "xcb");
+        X11Session::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         env.insert("KELBO_APPEARANCE", GetParam() ? "dark" : "light");
-        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(work.path());
 
-        kelbo.setProcessEnvironment(env);
-        kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        kelbo.start(kProgram, {});
-        ASSERT_TRUE(kelbo.waitForStarted(kWait));
-        ASSERT_TRUE(ai.start(env, demo.bundle, work.filePath("illustrator.log"), "com.adobe.illustrator"));
-        const QString title = QFileInfo(demo.bundle).completeBaseName() + " (stand-in)";
-        QString aiWindow;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                aiWindow = firstWindow(
-                    { "--onlyvisible", "--pid", QString::number(ai.process().processId()), "--name", title });
-                return !aiWindow.isEmpty();
-            },
-            kWait));
+        ASSERT_TRUE(launchKelbo());
+        ASSERT_TRUE(ai.start(env, bundle, aiLog, "com.adobe.illustrator"));
+        const QString aiWindow = standinWindow(ai, bundle);
+        ASSERT_FALSE(aiWindow.isEmpty());
         // Kelbo has joined the stand-in desktop once its settings folder is there; then Illustrator comes
         // to the front and the panel shows.
-        const QString kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kelboFolder).isDir(); }, kWait));
+        ASSERT_TRUE(waitForSettingsFolder());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 run("xdotool", { "windowactivate", "--sync", aiWindow });
-                panel = firstWindow(
-                    { "--onlyvisible", "--pid", QString::number(kelbo.processId()), "--name", "^Script$" });
+                panel = visibleKelboWindows("^Script$").value(0);
                 return !panel.isEmpty();
             },
             kWait));
         // Away from the panel, so that nothing on it starts hovered.
         ASSERT_TRUE(run("xdotool", { "mousemove", "900", "700" }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return geometryOf(panel).width() > 100; }, kWait));
-    }
-    void TearDown() override
-    {
-        stop(kelbo);
-        ai.stop();
-        stop(wm);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windowGeometry(panel).width() > 100; }, kWait));
     }
 
     // The picture settles: two grabs a moment apart agree.
@@ -155,11 +80,6 @@ protected:
         return now;
     }
 
-    QTemporaryDir home;
-    QTemporaryDir work;
-    QProcessEnvironment env;
-    QProcess wm, kelbo;
-    kelbotest::StandinIllustrator ai;
     QString panel;
 };
 
@@ -170,7 +90,7 @@ protected:
 TEST_P(PanelLookX11, CloseButtonHoverAndScrollBarAsSeenOnScreen)
 {
     const bool dark = GetParam();
-    const QRect window = geometryOf(panel);
+    const QRect window = windowGeometry(panel);
     // The close button: 19 x 16 at the left end of the title strip; the scroll bar: the right 10 points.
     const QRect close(window.x(), window.y(), 19, 16);
     const QRect bar(window.right() - 9, window.y() + 40, 10, window.height() - 40 - 14);

@@ -11,6 +11,7 @@
 #include "support/AppleScriptText.h"
 #include "support/FakeScriptHost.h"
 #include "support/FakeWorkspace.h"
+#include "support/X11Session.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -53,17 +54,7 @@ protected:
                 GTEST_SKIP() << tool << " is not installed";
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ShortcutFixture::SetUp();
-        // An earlier test's window manager leaves its mark on the root window: the mark seen is this one's.
-        ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
-        wm.start("openbox", { "--sm-disable" });
-        ASSERT_TRUE(wm.waitForStarted(kWait));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
-                return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
-            },
-            kWait));
-        ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
+        ASSERT_NO_FATAL_FAILURE(kelbotest::startWindowManager(wm));
 
         illustrator = QStringLiteral("/Applications/Adobe Illustrator 2024/Adobe Illustrator.app");
         static_cast<kelbotest::FakeWorkspace&>(Platform::workspace())
@@ -77,11 +68,7 @@ protected:
         if (window)
             delete window.data();
         App::instance().curentAppNativePath.clear();
-        if (wm.state() != QProcess::NotRunning) {
-            wm.terminate();
-            if (!wm.waitForFinished(kWait))
-                wm.kill();
-        }
+        kelbotest::stopProgram(wm);
     }
 
     // Opens the window and waits until the window manager has taken it in (framed it, named its actions).

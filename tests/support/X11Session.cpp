@@ -1,0 +1,180 @@
+#include "support/X11Session.h"
+
+#include "support/TestTimeouts.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace kelbotest {
+
+namespace {
+
+const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
+
+} // namespace
+
+int programWaitMs()
+{
+    return scaledTimeout(60000);
+}
+
+std::optional<QString> run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(programWaitMs()) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList xdotoolSearch(const QStringList& args)
+{
+    const std::optional<QString> out = run("xdotool", QStringList { "search" } + args);
+    return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+QRect windowGeometry(const QString& window)
+{
+    const std::optional<QString> out = run("xdotool", { "getwindowgeometry", "--shell", window });
+    if (!out)
+        return {};
+    QHash<QString, int> v;
+    for (const QString& line : out->split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            v.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
+}
+
+void stopProgram(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(programWaitMs())) {
+        p.kill();
+        p.waitForFinished(programWaitMs());
+    }
+}
+
+bool staysTrue(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (!condition())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+void startWindowManager(QProcess& wm)
+{
+    ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
+    wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    wm.start("openbox", { "--sm-disable" });
+    ASSERT_TRUE(wm.waitForStarted(programWaitMs()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
+            return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
+        },
+        programWaitMs()));
+    ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
+}
+
+void X11Session::SetUp()
+{
+    for (const char* tool : { "xdotool", "openbox" })
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    ASSERT_TRUE(home.isValid() && work.isValid());
+    ASSERT_NO_FATAL_FAILURE(startWindowManager(wm));
+
+    env = sessionEnvironment(home.path(), "xcb");
+    kelboFolder = home.filePath(".local/share/Velmora/Kelbo");
+    const DemoInstallation demo = copyDemoInstallation(work.path());
+    bundle = demo.bundle;
+    scripts = demo.scripts;
+    aiLog = work.filePath("illustrator.log");
+}
+
+void X11Session::TearDown()
+{
+    stopProgram(kelbo);
+    ai.stop();
+    other.stop();
+    stopProgram(wm);
+}
+
+bool X11Session::launchKelbo()
+{
+    kelbo.setProcessEnvironment(env);
+    kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kelbo.start(kProgram, {});
+    return kelbo.waitForStarted(kWait);
+}
+
+void X11Session::startKelbo()
+{
+    ASSERT_TRUE(launchKelbo());
+    ASSERT_TRUE(waitForSettingsFolder());
+}
+
+bool X11Session::waitForSettingsFolder() const
+{
+    return QTest::qWaitFor([&] { return QFileInfo(kelboFolder).isDir(); }, kWait);
+}
+
+QString X11Session::startStandin(StandinIllustrator& p, const QString& bundlePath, const QString& bundleId,
+                                 const QString& log)
+{
+    EXPECT_TRUE(p.start(env, bundlePath, log, bundleId));
+    return standinWindow(p, bundlePath);
+}
+
+QString X11Session::standinWindow(const StandinIllustrator& p, const QString& bundlePath) const
+{
+    const QString title = QFileInfo(bundlePath).completeBaseName() + " (stand-in)";
+    QString window;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            window = xdotoolSearch({ "--onlyvisible", "--pid", QString::number(p.process().processId()),
+                                     "--name", title })
+                         .value(0);
+            return !window.isEmpty();
+        },
+        kWait))
+        << title.toStdString() << ": the stand-in "
+        << (p.process().state() == QProcess::Running ? "runs" : "has ended") << ", its windows: "
+        << xdotoolSearch({ "--pid", QString::number(p.process().processId()) }).join(",").toStdString()
+        << "; the window manager " << (wm.state() == QProcess::Running ? "runs" : "has ended");
+    return window;
+}
+
+void X11Session::activate(const QString& window)
+{
+    EXPECT_TRUE(run("xdotool", { "windowactivate", "--sync", window })) << "window " << window.toStdString();
+}
+
+void X11Session::key(const QString& keys)
+{
+    EXPECT_TRUE(run("xdotool", QStringList { "key", "--clearmodifiers" } + keys.split(' ')));
+}
+
+QStringList X11Session::visibleKelboWindows(const QString& namePattern) const
+{
+    QStringList args { "--onlyvisible", "--pid", QString::number(kelbo.processId()) };
+    if (!namePattern.isEmpty())
+        args << "--name" << namePattern;
+    return xdotoolSearch(args);
+}
+
+} // namespace kelbotest
