@@ -1,6 +1,7 @@
 // Resident memory of Kelbo started as main starts it, with the panel shown for an Illustrator whose
 // Scripts folder holds 1,000 scripts in 100 folders, every folder open. Prints VmRSS in MB; exits 1 when
 // over the budget given as the first argument (MB, default 60).
+#include "MemoryBench.h"
 #include "app/App.h"
 #include "common/AliasConvert.h"
 #include "illustrator/AppSwichedNotification.h"
@@ -15,21 +16,6 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-double residentMegabytes()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     App app(argc, argv);
@@ -40,14 +26,7 @@ int main(int argc, char** argv)
     const QString bundle = dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
     const QString scripts = dir.filePath("Adobe Illustrator 2025/Presets.localized/en_US/Scripts");
     QDir().mkpath(bundle + "/Contents/MacOS");
-    for (int f = 0; f < 100; ++f) {
-        const QString folder = scripts + QString("/Folder %1").arg(f);
-        QDir().mkpath(folder);
-        for (int s = 0; s < 10; ++s) {
-            QFile file(folder + QString("/Script %1.jsx").arg(s));
-            file.open(QIODevice::WriteOnly);
-        }
-    }
+    makeScripts(scripts, 100, 10);
 
     app._EarlyStartup();
     int rc = 0;

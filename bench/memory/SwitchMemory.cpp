@@ -3,6 +3,7 @@
 // another application, and come to the front in turn. Each switch to Illustrator makes the panel anew. Prints
 // VmRSS after the first 20 switches and after 2,000; exits 1 when it grew by more than the budget (MB, first
 // argument, default 2).
+#include "MemoryBench.h"
 #include "app/App.h"
 #include "panel/PanelWindow.h"
 #include "platform/Platform.h"
@@ -26,17 +27,11 @@
 
 namespace {
 
-double residentMegabytes()
+double trimmedResidentMegabytes()
 {
     // Freed memory the allocator still holds is not the program's; both readings are taken alike.
     ::malloc_trim(0);
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    return residentMegabytes();
 }
 
 // An application bundle as the stand-ins have it: Info.plist naming an .icns icon, and a Scripts folder.
@@ -55,15 +50,7 @@ QString makeIllustrator(const QString& root)
     icon.fill(Qt::transparent);
     QPainter(&icon).fillRect(QRect(24, 24, 208, 208), QColor(255, 154, 0));
     QImageWriter(bundle + "/Contents/Resources/Illustrator.icns", "icns").write(icon);
-    const QString scripts = root + "/Adobe Illustrator 2025/Presets.localized/en_US/Scripts";
-    for (int f = 0; f < 3; ++f) {
-        const QString folder = scripts + QString("/Folder %1").arg(f);
-        QDir().mkpath(folder);
-        for (int s = 0; s < 5; ++s) {
-            QFile script(folder + QString("/Script %1.jsx").arg(s));
-            script.open(QIODevice::WriteOnly);
-        }
-    }
+    makeScripts(root + "/Adobe Illustrator 2025/Presets.localized/en_US/Scripts", 3, 5);
     return bundle;
 }
 
@@ -142,13 +129,13 @@ int main(int argc, char** argv)
             QCoreApplication::exit(0);
             return;
         }
-        const double early = residentMegabytes();
+        const double early = trimmedResidentMegabytes();
         if (!switches(2000 - 20)) {
             std::fprintf(stderr, "a switch was not handled\n");
             QCoreApplication::exit(0);
             return;
         }
-        const double late = residentMegabytes();
+        const double late = trimmedResidentMegabytes();
         std::printf("resident after 20 switches %.1f MB, after 2,000 %.1f MB: %+.2f MB (budget %.1f MB), "
                     "%.1f ms a switch\n",
                     early, late, late - early, budget, clock.elapsed() / 2000.0);
