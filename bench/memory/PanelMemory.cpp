@@ -36,8 +36,8 @@ int main(int argc, char** argv)
         Preferences::pIsHierarchical = true;
         Preferences::pIsHidePanel = false;
         for (int f = 0; f < 100; ++f)
-            Preferences::pArrExpandIArias << AliasConvert::toAliasString(
-                FolderItem(scripts + QString("/Folder %1").arg(f)));
+            Preferences::pArrExpandIArias
+                << AliasConvert::toAliasString(FolderItem(scripts + QString("/Folder %1").arg(f)));
         AppSwichedNotification::MakePanelWindow(FolderItem(bundle));
         PanelWindow* panel = PanelWindow::instance();
         panel->setScriptAI(FolderItem(bundle));

@@ -368,7 +368,8 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == CanvasResize && m_resizable) {
         // Only a mouse event may be cast to one: the grip gets paint, hover and other events too.
-        const auto mousePos = [event] { return static_cast<QMouseEvent*>(event)->globalPosition().toPoint(); };
+        const auto mousePos
+            = [event] { return static_cast<QMouseEvent*>(event)->globalPosition().toPoint(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_userResizing = true;

@@ -167,8 +167,8 @@ TEST_F(PrefsWindowTest, SizePopupShowsItsLongestItemWhole)
         option.initFrom(popup);
         option.editable = false;
         option.currentText = popup->currentText();
-        const QRect field
-            = popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup);
+        const QRect field = popup->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, popup);
         EXPECT_GE(field.width(), popup->fontMetrics().horizontalAdvance(popup->currentText()));
     }
 }
