@@ -429,13 +429,19 @@ void fillMenu(QMenu& menu, const FolderMenuEntry& entry)
 
 } // namespace
 
+QAction* PanelWindow::execMenu(QMenu& menu, const QPoint& at)
+{
+    // The toolkit's menus take the desktop's palette, which need not follow the appearance.
+    ThemePalette::apply(&menu, Platform::appearance().isDark());
+    return menu.exec(at);
+}
+
 const FolderMenuEntry* PanelWindow::showFolderMenu(const FolderMenuEntry& root)
 {
     QPointer<PanelWindow> self(this);
     QMenu menu;
     fillMenu(menu, root);
-    ThemePalette::apply(&menu, Platform::appearance().isDark());
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = execMenu(menu, QCursor::pos());
     if (!self || !chosen)
         return nullptr;
     const auto* entry = reinterpret_cast<const FolderMenuEntry*>(chosen->data().value<quintptr>());
@@ -456,11 +462,10 @@ void PanelWindow::popupAdvanced(bool atButton)
         action->setData(item.tag);
         action->setEnabled(item.enabled);
     }
-    ThemePalette::apply(&menu, Platform::appearance().isDark());
     const QPoint at = atButton
         ? mapToGlobal(QPoint(AdvancedButton1->x() + AdvancedButton1->width(), AdvancedButton1->y()))
         : QCursor::pos();
-    QAction* chosen = menu.exec(at);
+    QAction* chosen = execMenu(menu, at);
     if (!self || !chosen)
         return;
     performMenuTag(chosen->data().toInt(), file, false);
@@ -477,8 +482,7 @@ void PanelWindow::Listbox1_ContextMenu(int y)
         action->setData(item.tag);
         action->setEnabled(item.enabled);
     }
-    ThemePalette::apply(&menu, Platform::appearance().isDark());
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = execMenu(menu, QCursor::pos());
     if (!self || !chosen || list.Listbox1.ListIndex() < 0)
         return;
     const FolderItem file = list.rowFile();
@@ -493,8 +497,7 @@ void PanelWindow::Canvas1_ContextMenu(const QPoint& globalPos)
     QMenu menu;
     const QString text = LabelAdobeAppName->text();
     menu.addAction(text);
-    ThemePalette::apply(&menu, Platform::appearance().isDark());
-    QAction* chosen = menu.exec(globalPos);
+    QAction* chosen = execMenu(menu, globalPos);
     if (!chosen)
         return;
     QGuiApplication::clipboard()->setText(text);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
+class QMenu;
 class AdvancedButton;
 class BackdropCanvas;
 class CloseButton;
@@ -89,6 +91,8 @@ private:
     void Event_Open();
     void layoutControls();
     const FolderMenuEntry* showFolderMenu(const FolderMenuEntry& root);
+    // Pops up one of the panel's menus in the present appearance; the chosen item, or none.
+    static QAction* execMenu(QMenu& menu, const QPoint& at);
     void performMenuTag(int tag, const FolderItem& file, bool fromContextMenu);
     void registerShortcut(const FolderItem& file);
 
