@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -33,8 +34,18 @@ std::optional<QString> run(const QString& program, const QStringList& args)
 
 QStringList xdotoolSearch(const QStringList& args)
 {
-    const std::optional<QString> out = run("xdotool", QStringList { "search" } + args);
-    return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
+    // A window destroyed while xdotool looks at it ends xdotool with an X error, as if nothing matched:
+    // only a search that ran to its end says what is on screen.
+    for (int attempt = 0;; ++attempt) {
+        QProcess p;
+        p.start("xdotool", QStringList { "search" } + args);
+        if (!p.waitForFinished(programWaitMs()) || p.exitStatus() != QProcess::NormalExit)
+            return {};
+        if (p.exitCode() == 0)
+            return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (attempt == 4 || !p.readAllStandardError().contains("X Error"))
+            return {};
+    }
 }
 
 QRect windowGeometry(const QString& window)
