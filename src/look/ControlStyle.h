@@ -19,6 +19,6 @@ public:
                        const QWidget* widget = nullptr) const override;
 
     // Least contrast with the window of the frames and of the marks and dots, on a dark window.
-    static constexpr double kFrameContrast = 3.5;
+    static constexpr double kFrameContrast = 4.0;
     static constexpr double kMarkContrast = 7.0;
 };
