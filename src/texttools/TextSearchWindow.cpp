@@ -48,8 +48,6 @@ void colourLabel(QLabel* label, const QWidget* under)
     const QColor window = under->palette().color(QPalette::Window);
     const QColor colour = ThemePalette::isDark(window) ? ThemePalette::hintText(window) : QColor(Qt::black);
     QPalette pal = label->palette();
-    if (pal.color(QPalette::WindowText) == colour)
-        return;
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
 }
