@@ -15,7 +15,9 @@
 #include "illustrator/AppSwichedNotification.h"
 #include "illustrator/HotkeyNEW.h"
 #include "illustrator/forIllustrator.h"
+#include "look/ControlStyle.h"
 #include "look/PDF2Picture.h"
+#include "look/SystemFonts.h"
 #include "look/forUIColor.h"
 #include "panel/PanelWindow.h"
 #include "platform/Appearance.h"
@@ -37,6 +39,8 @@
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    SystemFonts::setApplicationFont();
+    ControlStyle::install();
 }
 
 App::~App() = default;

@@ -1,6 +1,7 @@
 #include "common/General.h"
 
 #include "common/LocalizedMenu.h"
+#include "look/SystemFonts.h"
 #include "platform/Desktop.h"
 #include "platform/FinderInfo.h"
 #include "platform/Platform.h"
@@ -34,8 +35,8 @@ QString CFObjectMBStoString(const QVariant& value)
 
 int getSystemFontWidth(const QString& fontName, const QString& text)
 {
-    QFont font = QApplication::font();
-    if (fontName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
+    QFont font = SystemFonts::font(fontName);
+    if (!SystemFonts::isSystemName(fontName))
         font.setFamily(fontName);
     return int(QFontMetricsF(font).horizontalAdvance(text));
 }

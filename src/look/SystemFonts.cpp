@@ -4,16 +4,32 @@
 
 namespace SystemFonts {
 
-QFont font(const QString& name, double size)
+namespace {
+
+bool isSmall(const QString& name)
+{
+    return name.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void setApplicationFont()
 {
     QFont f = QApplication::font();
-    if (size > 0)
-        f.setPointSizeF(size);
-    else if (name.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0)
-        f.setPointSizeF(kSmallSystemFontSize);
-    else
-        f.setPointSizeF(kSystemFontSize);
+    f.setPixelSize(kSystemFontSize);
+    QApplication::setFont(f);
+}
+
+QFont font(const QString& name, int size)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(size > 0 ? size : isSmall(name) ? kSmallSystemFontSize : kSystemFontSize);
     return f;
+}
+
+bool isSystemName(const QString& name)
+{
+    return isSmall(name) || name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace SystemFonts

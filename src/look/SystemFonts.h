@@ -3,16 +3,23 @@
 #include <QFont>
 #include <QString>
 
-// The fonts the windows name as "System" and "SmallSystem". Their default sizes are those of the
-// platform the layouts were made for (13 and 11 points): the desktop's own default (often 9 or 10
-// points here) would put the list sizes out of their order, Large below Medium.
+// The fonts the windows name as "System" and "SmallSystem". Every size the windows give is in logical
+// pixels, as a point is one logical pixel on the platform the layouts were made for: a toolkit point is a
+// third larger at 96 dpi and would overflow the rows and labels sized for it.
 namespace SystemFonts {
 
-constexpr double kSystemFontSize = 13;
-constexpr double kSmallSystemFontSize = 11;
+constexpr int kSystemFontSize = 13;
+constexpr int kSmallSystemFontSize = 11;
 
-// The application's font family at the named font's default size, or at size points when size is above 0.
+// Makes the desktop's font family at the system size the application's font, so that every control has the
+// size its layout expects. Runs once, before any window exists.
+void setApplicationFont();
+
+// The application's font family at the named font's default size, or at size pixels when size is above 0.
 // Any name other than "SmallSystem" is the system font.
-QFont font(const QString& name, double size = 0);
+QFont font(const QString& name, int size = 0);
+
+// Whether the name is one of the two names above rather than a font family.
+bool isSystemName(const QString& name);
 
 } // namespace SystemFonts

@@ -12,7 +12,7 @@ namespace {
 
 bool paletteIsDark(const QPalette& p)
 {
-    return p.color(QPalette::Window).lightness() < 128;
+    return isDark(p.color(QPalette::Window));
 }
 
 QPalette darkPalette()
@@ -54,6 +54,11 @@ double luminance(const QColor& c)
 }
 
 } // namespace
+
+bool isDark(const QColor& window)
+{
+    return window.lightness() < 128;
+}
 
 QPalette palette(bool dark)
 {
@@ -106,6 +111,26 @@ QColor greyWithContrast(double ratio, const QColor& background)
 QColor readableOn(const QColor& colour, const QColor& background, const QColor& fallback)
 {
     return contrast(colour, background) >= 3.0 ? colour : fallback;
+}
+
+QColor withContrast(const QColor& colour, const QColor& background, double ratio)
+{
+    const bool lighter = luminance(background) < 0.18;
+    QColor c = colour.toRgb();
+    for (int step = 0; step < 64 && contrast(c, background) < ratio; ++step) {
+        const QColor next = lighter ? c.lighter(110) : c.darker(110);
+        // Black stays black under lighter(): from there, the grey scale.
+        c = next == c ? (lighter ? QColor(0x10, 0x10, 0x10) : next) : next;
+    }
+    return c;
+}
+
+QColor hintText(const QColor& window)
+{
+    const QColor grey(0x3F, 0x3F, 0x3F);
+    if (!isDark(window))
+        return grey;
+    return greyWithContrast(contrast(grey, palette(false).color(QPalette::Window)), window);
 }
 
 } // namespace ThemePalette

@@ -10,6 +10,7 @@
 #include "common/LocalizedMenu.h"
 #include "common/WindowEx.h"
 #include "illustrator/forIllustrator.h"
+#include "look/SystemFonts.h"
 #include "prefs/Preferences.h"
 
 #include <QButtonGroup>
@@ -44,14 +45,6 @@ QCheckBox* checkBox(QWidget* parent, const QString& text, int top)
     auto* box = new QCheckBox(text, parent);
     box->setGeometry(20, top, 360, 20);
     return box;
-}
-
-// The system's small font, as the folder row of the window uses it.
-QFont smallSystemFont()
-{
-    QFont font;
-    font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
-    return font;
 }
 
 } // namespace
@@ -127,7 +120,7 @@ void prefsWindow::CreateControls()
     DisplayRadioButton[1]->setChecked(true);
 
     PushButton3 = new QPushButton(Localized::kRegister(), mContent);
-    PushButton3->setFont(smallSystemFont());
+    PushButton3->setFont(SystemFonts::font(QStringLiteral("SmallSystem")));
     PushButton3->setGeometry(40, 344, 64, 18);
     connect(PushButton3, &QPushButton::clicked, this, &prefsWindow::PushButton3_Action);
     Canvas1 = new QLabel(mContent);
@@ -135,7 +128,7 @@ void prefsWindow::CreateControls()
     Canvas1->setFocusPolicy(Qt::NoFocus);
     Canvas1->installEventFilter(this);
     Label3 = new QLabel(mContent);
-    Label3->setFont(smallSystemFont());
+    Label3->setFont(SystemFonts::font(QStringLiteral("SmallSystem")));
     Label3->setGeometry(130, 343, 250, 16);
 
     PushButton2 = new QPushButton(Localized::kCancel(), mContent);

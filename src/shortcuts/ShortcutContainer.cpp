@@ -2,6 +2,7 @@
 
 #include "common/Localized.h"
 #include "look/AddRemoveButtons.h"
+#include "look/SystemFonts.h"
 #include "shortcuts/MyNSEventMonitor.h"
 #include "shortcuts/myListBox.h"
 
@@ -10,17 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-QFont smallSystemFont(const QWidget* widget)
-{
-    QFont font = widget->font();
-    font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
-    return font;
-}
-
-} // namespace
 
 ShortcutContainer::ShortcutContainer(QWidget* parent)
     : QWidget(parent)
@@ -32,7 +22,7 @@ ShortcutContainer::ShortcutContainer(QWidget* parent)
     m_listbox1 = new myListBox(this);
 
     m_pushButton1 = new QPushButton(Localized::kShowSettingFileInFinder(), this);
-    m_pushButton1->setFont(smallSystemFont(this));
+    m_pushButton1->setFont(SystemFonts::font(QStringLiteral("SmallSystem")));
     m_pushButton1->setEnabled(false);
     m_pushButton1->setAutoDefault(false);
 
@@ -48,7 +38,7 @@ ShortcutContainer::ShortcutContainer(QWidget* parent)
 
     m_labelKeySetting = new QLabel(Localized::kCanSetShortcut(), this);
     m_labelKeySetting->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_labelKeySetting->setFont(smallSystemFont(this));
+    m_labelKeySetting->setFont(SystemFonts::font(QStringLiteral("SmallSystem")));
     QPalette labelPalette = m_labelKeySetting->palette();
     labelPalette.setColor(QPalette::WindowText, QColor(0x3F3F3F));
     m_labelKeySetting->setPalette(labelPalette);

@@ -24,17 +24,10 @@ bool isDark()
     return Platform::appearance().isDark();
 }
 
-// The hint's grey is made for a light window; on a dark one it takes the grey with the same contrast.
 void colourHint(QLabel* label)
 {
-    const QColor light(0x3F3F3F);
-    QColor colour = light;
-    if (isDark()) {
-        const QWidget* under = label->parentWidget() ? label->parentWidget() : label;
-        const double ratio
-            = ThemePalette::contrast(light, ThemePalette::palette(false).color(QPalette::Window));
-        colour = ThemePalette::greyWithContrast(ratio, under->palette().color(QPalette::Window));
-    }
+    const QWidget* under = label->parentWidget() ? label->parentWidget() : label;
+    const QColor colour = ThemePalette::hintText(under->palette().color(QPalette::Window));
     QPalette pal = label->palette();
     if (pal.color(QPalette::WindowText) != colour) {
         pal.setColor(QPalette::WindowText, colour);

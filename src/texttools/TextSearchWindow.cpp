@@ -7,6 +7,8 @@
 #include "common/WindowEx.h"
 #include "common/forCodePoint.h"
 #include "illustrator/forIllustrator.h"
+#include "look/SystemFonts.h"
+#include "look/ThemePalette.h"
 #include "texttools/CodePointLabel.h"
 #include "texttools/LocalizedTextSearch.h"
 #include "texttools/SuperTextArea.h"
@@ -30,10 +32,24 @@ constexpr int kContentHeight = 400;
 // The label fills the top row right of the Search button, as far as the pop-up menu's right edge.
 constexpr int kLabelLeft = 110;
 constexpr int kLabelRightMargin = 20;
+// The pop-up menu of text sizes, bound to the right edge, and its distance from the delete button.
+constexpr int kPopupWidth = 62;
+constexpr int kPopupRightMargin = 20;
+constexpr int kPopupGap = 18;
 
 bool hasCombiningMark(const QString& text)
 {
     return RegExMBSGeneral::RegExMBS_Match(text, kCombiningMark, false);
+}
+
+// Black on a light window; on a dark one the label keeps the contrast of the windows' hint texts.
+void colourLabel(QLabel* label, const QWidget* under)
+{
+    const QColor window = under->palette().color(QPalette::Window);
+    const QColor colour = ThemePalette::isDark(window) ? ThemePalette::hintText(window) : QColor(Qt::black);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
 }
 
 } // namespace
@@ -76,9 +92,7 @@ void TextSearchWindow::CreateControls()
     mLabelCodePoint = new CodePointLabel(mContent);
     mLabelCodePoint->setObjectName(QStringLiteral("LabelCodePoint"));
     mLabelCodePoint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette labelPalette = mLabelCodePoint->palette();
-    labelPalette.setColor(QPalette::WindowText, Qt::black);
-    mLabelCodePoint->setPalette(labelPalette);
+    colourLabel(mLabelCodePoint, mContent);
     fitLabelFont();
 
     // Push buttons take no focus, neither from a click nor from Tab, as on the system the window comes
@@ -134,17 +148,18 @@ void TextSearchWindow::Layout()
     const int h = mContent->height();
     mLabelCodePoint->setGeometry(kLabelLeft, 10, w - kLabelRightMargin - kLabelLeft, 20);
     mTextArea1->setGeometry(0, 74, w, h - 74);
-    mPopupMenu1->setGeometry(w - 20 - 62, 41, 62, 20);
+    mPopupMenu1->setGeometry(w - kPopupRightMargin - kPopupWidth, 41, kPopupWidth, 20);
 }
 
 // The system font at its size, made smaller only as far as the window's own messages need to show whole
 // in the label at the window's first width.
 void TextSearchWindow::fitLabelFont()
 {
-    const int width = kContentWidth - kLabelRightMargin - kLabelLeft;
+    // The window opens at its least width.
+    const int width = minimumWidth() - kLabelRightMargin - kLabelLeft;
     const QStringList messages { LocalizedTextSearch::kThere_was_not_CC(),
                                  LocalizedTextSearch::kThere_was_not_CC_selection() };
-    QFont font = mLabelCodePoint->font();
+    QFont font = SystemFonts::font(QStringLiteral("System"));
     const auto widest = [&messages](const QFont& f) {
         const QFontMetrics metrics(f);
         int most = 0;
@@ -162,12 +177,23 @@ bool TextSearchWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mContent && event->type() == QEvent::Resize)
         Layout();
+    if (watched == mContent && event->type() == QEvent::PaletteChange && mLabelCodePoint)
+        colourLabel(mLabelCodePoint, mContent);
     return QWidget::eventFilter(watched, event);
 }
 
 void TextSearchWindow::Event_Open()
 {
     mPushButtonDelete->resize(mPushButtonDelete->sizeHint().width() + 20, mPushButtonDelete->height());
+    // A caption wider than the layout's (a wide font, a long translation) widens the window: the pop-up
+    // menu, bound to the right edge, keeps its distance from the button instead of covering its end.
+    const int needed
+        = mPushButtonDelete->geometry().right() + 1 + kPopupGap + kPopupWidth + kPopupRightMargin;
+    if (needed > mContent->width()) {
+        setMinimumWidth(needed);
+        resize(needed, height());
+        fitLabelFont();
+    }
     WindowEx::AdjustWindow(this);
 }
 

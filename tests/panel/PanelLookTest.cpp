@@ -84,10 +84,12 @@ protected:
 
 } // namespace
 
+// Sizes in logical pixels, as the rows were made for them: the text's height leaves a pixel to each of the
+// row's lines.
 TEST_F(PanelFixture, ListSizesRunFromLargestToSmallest)
 {
     struct Seen {
-        double points;
+        int pixels;
         int rowHeight;
         int textHeight;
     };
@@ -96,15 +98,16 @@ TEST_F(PanelFixture, ListSizesRunFromLargestToSmallest)
         Preferences::pPanelFontSize = size;
         list.setScriptAI(app());
         const QFont font = list.listFont();
-        seen << Seen { font.pointSizeF(), list.Listbox1.DefaultRowHeight, QFontMetrics(font).height() };
+        seen << Seen { QFontInfo(font).pixelSize(), list.Listbox1.DefaultRowHeight,
+                       QFontMetrics(font).height() };
     }
-    const double expected[] = { 16, 13, 12, 11, 10 };
+    const int expected[] = { 16, 13, 12, 11, 10 };
     for (int i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "list size " << i - 1);
-        EXPECT_DOUBLE_EQ(seen[i].points, expected[i]);
-        EXPECT_LE(seen[i].textHeight, seen[i].rowHeight) << "the text fits its row";
+        EXPECT_EQ(seen[i].pixels, expected[i]);
+        EXPECT_LE(seen[i].textHeight + 2, seen[i].rowHeight) << "the text fits its row";
         if (i > 0) {
-            EXPECT_LT(seen[i].points, seen[i - 1].points);
+            EXPECT_LT(seen[i].pixels, seen[i - 1].pixels);
             EXPECT_LT(seen[i].rowHeight, seen[i - 1].rowHeight);
         }
     }

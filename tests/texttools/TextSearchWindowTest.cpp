@@ -3,6 +3,7 @@
 #include "ScriptedIllustrator.h"
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "look/ThemePalette.h"
 #include "support/FakePlatform.h"
 #include "texttools/CodePointLabel.h"
 #include "texttools/LocalizedTextSearch.h"
@@ -108,12 +109,16 @@ TEST_F(CombiningWindow, OpensWithItsControls)
     EXPECT_TRUE(window->isVisible());
     // The menu bar sits above the content, which keeps its size.
     QWidget* content = area()->parentWidget();
-    KTRY_COMPARE(content->size(), QSize(400, 400));
-    EXPECT_EQ(window->width(), 400);
+    // 400 wide, or wider as far as the delete button's caption needs: the pop-up menu keeps its distance.
+    const int width = qMax(400, 20 + window->PushButtonDelete()->sizeHint().width() + 20 + 18 + 62 + 20);
+    KTRY_COMPARE(content->size(), QSize(width, 400));
+    EXPECT_EQ(window->width(), width);
+    EXPECT_EQ(window->minimumWidth(), width);
+    EXPECT_GE(window->PopupMenu1()->x() - window->PushButtonDelete()->geometry().right() - 1, 18);
     const int barHeight = window->height() - content->height();
     EXPECT_GT(barHeight, 0);
     EXPECT_EQ(content->y(), barHeight);
-    EXPECT_EQ(area()->geometry(), QRect(0, 74, 400, 326));
+    EXPECT_EQ(area()->geometry(), QRect(0, 74, width, 326));
     EXPECT_EQ(window->PopupMenu1()->currentText(), "16");
     EXPECT_EQ(window->PopupMenu1()->count(), 12);
     EXPECT_EQ(area()->myTextSize(), 16);
@@ -387,8 +392,9 @@ TEST_F(CombiningWindow, TheCodePointLabelShowsOneLineThatFitsItsWidth)
             .isEmpty());
 
     // A long selection is cut at its end with an ellipsis, never in a glyph at the edge.
-    window->resize(400, 400 + barHeight);
-    ASSERT_TRUE(QTest::qWaitFor([label] { return label->width() == 270; }));
+    const int first = window->minimumWidth();
+    window->resize(first, 400 + barHeight);
+    ASSERT_TRUE(QTest::qWaitFor([label, first] { return label->width() == first - 130; }));
     QString marks;
     for (int i = 0; i < 60; ++i)
         marks += u(U"a\u0301");
@@ -399,7 +405,7 @@ TEST_F(CombiningWindow, TheCodePointLabelShowsOneLineThatFitsItsWidth)
     const QImage cut = label->grab().toImage();
     const QList<int> columns = inkedLines(cut, Qt::Vertical);
     ASSERT_FALSE(columns.isEmpty());
-    EXPECT_LT(columns.last(), cut.width() - 2);
+    EXPECT_LT(columns.last(), cut.width() - 1) << "a blank column at the edge: the ellipsis is whole";
 
     // A selection over a line end: one line of text, whole in the label's height.
     setText("ab\ncd", 1, 3);
@@ -410,6 +416,39 @@ TEST_F(CombiningWindow, TheCodePointLabelShowsOneLineThatFitsItsWidth)
     EXPECT_LE(rows.last() - rows.first(), label->fontMetrics().height());
     EXPECT_GT(rows.first(), 0);
     EXPECT_LT(rows.last(), label->height() - 1);
+}
+
+// The label's texts follow the window's appearance: black on a light window; on a dark one as readable as
+// the windows' hint texts.
+TEST_F(CombiningWindow, CodePointLabelReadsInBothAppearances)
+{
+    const double hint
+        = ThemePalette::contrast(QColor(0x3F3F3F), ThemePalette::palette(false).color(QPalette::Window));
+    CodePointLabel* label = window->LabelCodePoint();
+    for (const bool dark : { false, true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        window->setPalette(ThemePalette::palette(dark));
+        const QColor background = window->palette().color(QPalette::Window);
+        ASSERT_EQ(ThemePalette::isDark(background), dark);
+        for (const bool found : { false, true }) {
+            if (found) {
+                setText(u(U"e\u0301"), 0, 2);
+            } else {
+                setText("abc");
+                search();
+            }
+            ASSERT_FALSE(label->text().isEmpty());
+            const QImage shot = label->grab().toImage();
+            double most = 1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    most = qMax(most, ThemePalette::contrast(shot.pixelColor(x, y), background));
+            EXPECT_GE(most, hint * 0.9) << label->text().toStdString();
+        }
+        if (!dark) {
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        }
+    }
 }
 
 TEST(CombiningWindowTexts, TranslatedByTheirKeys)

@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 
 #include <QCommandLineParser>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
         if (!note.isEmpty()) {
             auto* l = new QLabel(note, box);
             QFont f = l->font();
-            f.setPointSizeF(f.pointSizeF() * 0.75);
+            f.setPixelSize(qRound(QFontInfo(f).pixelSize() * 0.75));
             l->setFont(f);
             v->addWidget(l, 0, Qt::AlignHCenter);
         }
