@@ -11,6 +11,15 @@ void ShortcutList::AddRow(const QString& name)
     emit reset();
 }
 
+void ShortcutList::AddRows(const QList<Row>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    emit aboutToReset();
+    m_rows.append(rows);
+    emit reset();
+}
+
 void ShortcutList::RemoveRow(int index)
 {
     if (index < 0 || index >= RowCount())

@@ -1,5 +1,6 @@
 #include "shortcuts/myListBox.h"
 
+#include "illustrator/myScriptFile.h"
 #include "look/ThemePalette.h"
 
 #include <QAbstractTableModel>
@@ -52,8 +53,12 @@ public:
                 return row.shortcutText;
             return {};
         case Qt::DecorationRole:
-            if (index.column() == 0 && !row.picture.isNull())
+            if (index.column() != 0)
+                return {};
+            if (!row.picture.isNull())
                 return row.picture;
+            if (row.entry && !row.entry->icon().isNull())
+                return row.entry->icon();
             return {};
         case Qt::CheckStateRole:
             if (index.column() == 2)
