@@ -100,6 +100,8 @@ public:
     // The row menu of a script entry: its problems as disabled lines, then "Show in Finder" and "Clear".
     std::unique_ptr<QMenu> makeRowMenu(const myScriptFile& entry) const;
     void Listbox1_DropObject(const QList<FolderItem>& files);
+    // A script row dragged to another place.
+    void Listbox1_DragReorderRows();
     void Listbox1_CellAction(int row, int column);
     void ShowOpenPanelMultiple();
     void deleteSelectedLow();
