@@ -110,6 +110,10 @@ void ShortcutContainer::Listbox1_CellAction(int row, int column)
 
 void ShortcutContainer::ShowOpenPanelMultiple()
 {
+    // One chooser at a time: the one shown before goes, with its file-system model and the thread that
+    // model reads folders on.
+    if (p)
+        p->deleteLater();
     auto* chooser = new ScriptFileChooser(this);
     chooser->setAttribute(Qt::WA_DeleteOnClose, false);
     p = chooser;
