@@ -96,8 +96,8 @@ void ShortcutContainer::openSetting()
             builtInRows << r;
         }
     }
-    scripts.AddRows(scriptRows);
-    builtIns.AddRows(builtInRows);
+    scripts.AddRows(std::move(scriptRows));
+    builtIns.AddRows(std::move(builtInRows));
     refreshList(scriptPaths);
     scripts.setListIndex(-1);
     AdjustIcon();

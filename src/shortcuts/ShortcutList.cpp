@@ -11,12 +11,15 @@ void ShortcutList::AddRow(const QString& name)
     emit reset();
 }
 
-void ShortcutList::AddRows(const QList<Row>& rows)
+void ShortcutList::AddRows(QList<Row> rows)
 {
     if (rows.isEmpty())
         return;
     emit aboutToReset();
-    m_rows.append(rows);
+    if (m_rows.isEmpty())
+        m_rows = std::move(rows);
+    else
+        m_rows.append(rows);
     emit reset();
 }
 

@@ -38,7 +38,7 @@ public:
     // Appends a row with that name.
     void AddRow(const QString& name = QString());
     // Appends rows at once: the view takes them in one go, however many there are.
-    void AddRows(const QList<Row>& rows);
+    void AddRows(QList<Row> rows);
     void RemoveRow(int index);
     void DeleteAllRows();
     // Moves a row so that it ends at index to (dragging in the list).
