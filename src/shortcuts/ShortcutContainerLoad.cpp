@@ -85,7 +85,8 @@ void ShortcutContainer::openSetting()
             r.checkbox = checked;
             r.entry->checkboxValue = checked;
             scriptRows << r;
-            scriptPaths << file.NativePath();
+            // The path its alias string resolves to, as the validation would find it now.
+            scriptPaths << (r.entry->aliasString.isEmpty() ? QString() : file.NativePath());
         } else if (type == ShortcutLine::kTypePastePlainText || type == ShortcutLine::kTypeShowHidePanel) {
             ShortcutList::Row r;
             r.name = type == ShortcutLine::kTypePastePlainText ? Localized::kPastePlainText()
