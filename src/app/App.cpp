@@ -8,6 +8,7 @@
 #include "common/Errors.h"
 #include "common/FileTypes1.h"
 #include "common/General.h"
+#include "common/Localization.h"
 #include "common/Localized.h"
 #include "common/LocalizedMenu.h"
 #include "common/WindowEx.h"
@@ -324,6 +325,7 @@ void App::setDockMenu()
 void App::setMenuLocalText()
 {
     const QString local = LocalizedMenu::kLocal();
+    Localization::loadQtTranslations(local);
     const QString fileName = AppTexts::applicationFileName();
     if (QAction* about = MainMenuBar::AppAbout())
         about->setText(AppTexts::aboutText(local, fileName));

@@ -3,13 +3,17 @@
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 namespace Localization {
 
@@ -97,6 +101,34 @@ QString fileForLanguage(const QHash<QString, QString>& files, QString code)
 QStringList interfaceLanguages()
 {
     return QLocale().uiLanguages();
+}
+
+void loadQtTranslations(const QString& language)
+{
+    static QPointer<QTranslator> installed;
+    static QString installedFor;
+    // Qt's files are named in lower case ("qtbase_ja.qm"), whatever case the code comes in.
+    QString code = language;
+    code.replace(QLatin1Char('-'), QLatin1Char('_'));
+    const QString lang = code.section(QLatin1Char('_'), 0, 0).toLower();
+    code.replace(0, lang.size(), lang);
+    if (code == installedFor)
+        return;
+    installedFor = code;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    if (lang.isEmpty() || isEnglish(lang) || !QCoreApplication::instance())
+        return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_") + code,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
 }
 
 QString text(const QString& key, const QString& englishDefault, const QString& language)

@@ -14,6 +14,11 @@ QString text(const QString& key, const QString& englishDefault, const QString& l
 // The interface languages in order of preference (the user's settings), as codes such as "ja-JP".
 QStringList interfaceLanguages();
 
+// Qt's own texts (the standard buttons, the file choosers) in the interface language: installs Qt's "qtbase"
+// translations for language (LocalizedMenu.kLocal: "ja"), in place of those installed before. English, and a
+// language Qt has no translations for, leave Qt's texts English.
+void loadQtTranslations(const QString& language);
+
 } // namespace Localization
 
 // Defines, inside a module's namespace that declares `const QLatin1String kKeyPrefix("<Module>.")`, one
@@ -23,7 +28,8 @@ QStringList interfaceLanguages();
     {                                                                                                        \
         return Localization::text(kKeyPrefix + QLatin1String(#name), QString::fromUtf16(english), language); \
     }
-#define KELBO_LOCALIZED_ENTRY(name, english) { kKeyPrefix + QLatin1String(#name), QString::fromUtf16(english) },
+#define KELBO_LOCALIZED_ENTRY(name, english)                                                                 \
+    { kKeyPrefix + QLatin1String(#name), QString::fromUtf16(english) },
 #define KELBO_DEFINE_LOCALIZED_TEXTS(LIST)                                                                   \
     LIST(KELBO_LOCALIZED_FUNCTION)                                                                           \
     QList<QPair<QString, QString>> texts()                                                                   \

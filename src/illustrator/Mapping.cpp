@@ -166,9 +166,10 @@ QString Map2Chr(const QString& mapName)
     if (mapName.isEmpty())
         return {};
     const QString folded = foldKey(mapName);
-    const bool jis = IsJISKeyboard();
+    // Only the few keys whose label depends on the layout ask for it: under X11 each asking is a round trip
+    // to the X server, and a list of thousands of shortcuts shows each one's key.
     if (const LayoutKey* layoutKey = tables().layoutByMapName.value(folded))
-        return QString::fromUtf16(jis ? layoutKey->jis : layoutKey->other);
+        return QString::fromUtf16(IsJISKeyboard() ? layoutKey->jis : layoutKey->other);
     const KeyEntry* key = tables().byMapName.value(folded);
     return key ? QString::fromUtf16(key->display) : QString();
 }

@@ -8,13 +8,25 @@
 
 myScriptFile::myScriptFile(const ::FolderItem& file)
 {
-    if (file.isNull() || !file.Exists())
+    if (file.isNull())
         return;
+    // The record is made only for an item that exists: the file is looked up once, not twice, for each of
+    // the thousands of entries a long shortcut file can hold.
     aliasString = AliasConvert::toAliasString(file);
+    if (aliasString.isEmpty() && !file.Exists())
+        return;
     name = file.Name();
-    icon = Icon::GetIcon(file, 16);
-    kind = file.NativePath().section(QLatin1Char('.'), -1);
+    m_iconFile = file;
+    const QString path = file.NativePath();
+    kind = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1);
     hotkey.clear();
+}
+
+QIcon myScriptFile::icon() const
+{
+    if (!m_icon)
+        m_icon = m_iconFile.isNull() ? QIcon() : Icon::GetIcon(m_iconFile, 16);
+    return *m_icon;
 }
 
 ::FolderItem myScriptFile::FolderItem() const

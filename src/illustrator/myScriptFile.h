@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QString>
+#include <optional>
 
 // One script-file entry of the keyboard shortcut list; it also makes the entry's line of
 // "Shortcut.setting".
@@ -24,16 +25,22 @@ public:
     virtual void setActiveValue();
     // The entry's line: Base64 alias, Base64 hotkey, check box, active, "2".
     virtual QString saveProperties() const;
+    // The file's icon at 16 points; none for an entry made for no file. Made when first asked for: a list
+    // of thousands of entries shows a few dozen, and each icon costs more than the rest of its entry.
+    QIcon icon() const;
 
     QByteArray aliasString;
     QString name;
     QString hotkey;
     QString kind; // the text after the last "." of the file's path
-    QIcon icon;
     bool checkboxValue = false;
     bool overlappedFile = false;
     bool overlappedHokey = false;
     bool hasUseableHotkey = false;
     qint64 id = 0;
     bool active = false;
+
+private:
+    ::FolderItem m_iconFile;
+    mutable std::optional<QIcon> m_icon;
 };

@@ -64,6 +64,7 @@ ShortcutContainer::ShortcutContainer(QWidget* parent)
     connect(&m_listbox1->list(), &ShortcutList::Change, this, &ShortcutContainer::Listbox1_Change);
     connect(m_listbox1, &myListBox::DoubleClick, this, &ShortcutContainer::Listbox1_DoubleClick);
     connect(m_listbox1, &myListBox::DropObject, this, &ShortcutContainer::Listbox1_DropObject);
+    connect(m_listbox1, &myListBox::DragReorderRows, this, &ShortcutContainer::Listbox1_DragReorderRows);
     connect(m_listbox1, &myListBox::CellAction, this, &ShortcutContainer::Listbox1_CellAction);
     connect(m_pushButton1, &QPushButton::clicked, this, &ShortcutContainer::PushButton1_Action);
     connect(m_pushButtonCancel, &QPushButton::clicked, this, &ShortcutContainer::PushButtonCancel_Action);

@@ -2,6 +2,7 @@
 
 #include "common/FolderItem.h"
 #include "shortcuts/ModifierKeyClass.h"
+#include "shortcuts/ShortcutList.h"
 
 #include <QColor>
 #include <QPointer>
@@ -70,8 +71,9 @@ public:
     bool Event_KeyDown(const QString& key);
     void showInFinder(const FolderItem& item);
 
-    // Validation.
-    void refreshList();
+    // Validation. knownPaths: the native paths of the script rows' files, when the caller has just looked
+    // them up (loading), so that they are not looked up again.
+    void refreshList(const QStringList& knownPaths = {});
 
     // Display.
     bool Listbox1_CellBackgroundPaint(QPainter& g, int row, int column, const QRect& cell);
@@ -98,6 +100,8 @@ public:
     // The row menu of a script entry: its problems as disabled lines, then "Show in Finder" and "Clear".
     std::unique_ptr<QMenu> makeRowMenu(const myScriptFile& entry) const;
     void Listbox1_DropObject(const QList<FolderItem>& files);
+    // A script row dragged to another place.
+    void Listbox1_DragReorderRows();
     void Listbox1_CellAction(int row, int column);
     void ShowOpenPanelMultiple();
     void deleteSelectedLow();
@@ -115,6 +119,8 @@ protected:
 
 private:
     void layoutControls();
+    // A script row for an existing file: its entry and name, the check box on, no shortcut.
+    static ShortcutList::Row newScriptRow(const FolderItem& file);
     // The list that key capture writes to: the one with a selected row, script list first.
     myListBox* captureTarget() const;
     bool wouldTakeKey(int keyCode, bool isARepeat, quint64 modifierFlags) const;

@@ -6,7 +6,7 @@
 #include "shortcuts/ShortcutValidation.h"
 #include "shortcuts/myListBox.h"
 
-void ShortcutContainer::refreshList()
+void ShortcutContainer::refreshList(const QStringList& knownPaths)
 {
     ShortcutList& builtIns = m_listboxBuiltIn->list();
     ShortcutList& scripts = m_listbox1->list();
@@ -15,28 +15,42 @@ void ShortcutContainer::refreshList()
     for (int j = 0; j < builtIns.RowCount(); ++j)
         builtInRows.append({ builtIns.row(j).hotkey, builtIns.row(j).checkbox });
     QList<myScriptFile*> entries;
+    QList<bool> wasActive;
     for (int i = 0; i < scripts.RowCount(); ++i) {
         // A row appended by a caller that has not filled it yet has no entry: give it an empty one, so
         // every row keeps its index as its place in the table.
         if (!scripts.row(i).entry)
             scripts.edit(i, [](ShortcutList::Row& r) { r.entry = std::make_shared<myScriptFile>(); });
         entries.append(scripts.row(i).entry.get());
+        wasActive.append(entries.last()->active);
     }
 
-    const ShortcutValidation::Outcome outcome = ShortcutValidation::validate(builtInRows, entries);
+    const ShortcutValidation::Outcome outcome
+        = ShortcutValidation::validate(builtInRows, entries, knownPaths);
     ShortcutPrefs::pScriptDic = outcome.table;
 
+    // Only the rows whose look changed are redrawn: a long list is validated after every edit.
     for (int j = 0; j < builtIns.RowCount(); ++j) {
-        builtIns.edit(j, [&](ShortcutList::Row& r) {
-            r.active = outcome.builtInActive.at(j);
-            r.nameMark = outcome.builtInMarks.at(j).name;
-            r.shortcutMark = outcome.builtInMarks.at(j).shortcut;
+        const ShortcutList::Row& r = builtIns.row(j);
+        const ShortcutValidation::CellMarks& marks = outcome.builtInMarks.at(j);
+        if (r.active == outcome.builtInActive.at(j) && r.nameMark == marks.name
+            && r.shortcutMark == marks.shortcut)
+            continue;
+        builtIns.edit(j, [&](ShortcutList::Row& row) {
+            row.active = outcome.builtInActive.at(j);
+            row.nameMark = marks.name;
+            row.shortcutMark = marks.shortcut;
         });
     }
     for (int i = 0; i < scripts.RowCount(); ++i) {
-        scripts.edit(i, [&](ShortcutList::Row& r) {
-            r.nameMark = outcome.scriptMarks.at(i).name;
-            r.shortcutMark = outcome.scriptMarks.at(i).shortcut;
+        const ShortcutList::Row& r = scripts.row(i);
+        const ShortcutValidation::CellMarks& marks = outcome.scriptMarks.at(i);
+        if (wasActive.at(i) == entries.at(i)->active && r.nameMark == marks.name
+            && r.shortcutMark == marks.shortcut)
+            continue;
+        scripts.edit(i, [&](ShortcutList::Row& row) {
+            row.nameMark = marks.name;
+            row.shortcutMark = marks.shortcut;
         });
     }
 }

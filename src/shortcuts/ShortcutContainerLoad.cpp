@@ -57,6 +57,11 @@ void ShortcutContainer::openSetting()
     scripts.DeleteAllRows();
     builtIns.DeleteAllRows();
 
+    // The rows go into the lists together and are validated once: a validation after each row would be
+    // replaced by the next one, and made the loading of a long file take minutes.
+    QList<ShortcutList::Row> scriptRows;
+    QStringList scriptPaths;
+    QList<ShortcutList::Row> builtInRows;
     for (const QString& line : std::as_const(ShortcutPrefs::pArrRegist)) {
         // Short lines (the empty line after a final line feed, hand edits) and bad Base64 are passed over.
         const std::optional<ShortcutLine::Fields> fields = ShortcutLine::parse(line);
@@ -73,31 +78,41 @@ void ShortcutContainer::openSetting()
         const QString shortcutText = hotkey.isEmpty() ? QString() : Mapping::HotkeyDisplayText(hotkey);
         const bool checked = fields->checkbox;
         if (type == ShortcutLine::kTypeScript) {
-            scripts.AddRow(file.Name());
-            const int row = scripts.LastIndex();
-            addToRow(file, row);
-            scripts.edit(row, [&](ShortcutList::Row& r) {
-                r.shortcutText = shortcutText;
-                r.hotkey = hotkey;
-                r.entry->hotkey = hotkey;
-                r.checkbox = checked;
-                r.entry->checkboxValue = checked;
-            });
+            ShortcutList::Row r = newScriptRow(file);
+            r.shortcutText = shortcutText;
+            r.hotkey = hotkey;
+            r.entry->hotkey = hotkey;
+            r.checkbox = checked;
+            r.entry->checkboxValue = checked;
+            scriptRows << r;
+            // The path its alias string resolves to, as the validation would find it now.
+            scriptPaths << (r.entry->aliasString.isEmpty() ? QString() : file.NativePath());
         } else if (type == ShortcutLine::kTypePastePlainText || type == ShortcutLine::kTypeShowHidePanel) {
-            const QString name = type == ShortcutLine::kTypePastePlainText
-                ? Localized::kPastePlainText()
-                : Localized::kShow_Hide_Script_Panel();
-            builtIns.AddRow(name);
-            builtIns.edit(builtIns.LastIndex(), [&](ShortcutList::Row& r) {
-                r.shortcutText = shortcutText;
-                r.hotkey = hotkey;
-                r.checkbox = checked;
-            });
+            ShortcutList::Row r;
+            r.name = type == ShortcutLine::kTypePastePlainText ? Localized::kPastePlainText()
+                                                               : Localized::kShow_Hide_Script_Panel();
+            r.shortcutText = shortcutText;
+            r.hotkey = hotkey;
+            r.checkbox = checked;
+            builtInRows << r;
         }
     }
-    refreshList();
+    scripts.AddRows(std::move(scriptRows));
+    builtIns.AddRows(std::move(builtInRows));
+    refreshList(scriptPaths);
     scripts.setListIndex(-1);
     AdjustIcon();
+}
+
+ShortcutList::Row ShortcutContainer::newScriptRow(const FolderItem& file)
+{
+    auto entry = std::make_shared<myScriptFile>(file);
+    ShortcutList::Row r;
+    r.name = entry->name;
+    r.checkbox = true;
+    entry->checkboxValue = true;
+    r.entry = entry;
+    return r;
 }
 
 void ShortcutContainer::addToRow(const FolderItem& file, int row)
@@ -105,13 +120,11 @@ void ShortcutContainer::addToRow(const FolderItem& file, int row)
     ShortcutList& scripts = m_listbox1->list();
     if (row < 0 || row >= scripts.RowCount())
         return;
-    auto entry = std::make_shared<myScriptFile>(file);
+    const ShortcutList::Row filled = newScriptRow(file);
     scripts.edit(row, [&](ShortcutList::Row& r) {
-        r.picture = entry->icon;
-        r.name = entry->name;
-        r.checkbox = true;
-        entry->checkboxValue = true;
-        r.entry = entry;
+        r.name = filled.name;
+        r.checkbox = filled.checkbox;
+        r.entry = filled.entry;
     });
     scripts.setListIndex(-1);
     refreshList();

@@ -1,4 +1,4 @@
-// Editing the script rows: add (file chooser, drop), remove, check box, and the row menu.
+// Editing the script rows: add (file chooser, drop), reorder, remove, check box, and the row menu.
 #include "common/General.h"
 #include "common/Localized.h"
 #include "illustrator/forIllustrator.h"
@@ -86,6 +86,14 @@ void ShortcutContainer::Listbox1_DropObject(const QList<FolderItem>& files)
     refreshList();
 }
 
+void ShortcutContainer::Listbox1_DragReorderRows()
+{
+    // The first row in list order wins a collision, and a script's hotkey id is its row: the new order is
+    // validated at once, so the marks, colours and table follow it.
+    refreshList();
+    m_listbox1->list().Invalidate();
+}
+
 void ShortcutContainer::Listbox1_CellAction(int row, int column)
 {
     Q_UNUSED(column);
@@ -102,6 +110,10 @@ void ShortcutContainer::Listbox1_CellAction(int row, int column)
 
 void ShortcutContainer::ShowOpenPanelMultiple()
 {
+    // One chooser at a time: the one shown before goes, with its file-system model and the thread that
+    // model reads folders on.
+    if (p)
+        p->deleteLater();
     auto* chooser = new ScriptFileChooser(this);
     chooser->setAttribute(Qt::WA_DeleteOnClose, false);
     p = chooser;

@@ -11,6 +11,18 @@ void ShortcutList::AddRow(const QString& name)
     emit reset();
 }
 
+void ShortcutList::AddRows(QList<Row> rows)
+{
+    if (rows.isEmpty())
+        return;
+    emit aboutToReset();
+    if (m_rows.isEmpty())
+        m_rows = std::move(rows);
+    else
+        m_rows.append(rows);
+    emit reset();
+}
+
 void ShortcutList::RemoveRow(int index)
 {
     if (index < 0 || index >= RowCount())

@@ -17,7 +17,7 @@ public:
     static constexpr int kColumnCount = 3;
 
     struct Row {
-        QIcon picture;
+        QIcon picture; // a script row shows its entry's icon
         QString name; // column 0 text
         QString shortcutText; // column 1 text
         QString hotkey; // column 1 tag: the hotkey string
@@ -37,6 +37,8 @@ public:
 
     // Appends a row with that name.
     void AddRow(const QString& name = QString());
+    // Appends rows at once: the view takes them in one go, however many there are.
+    void AddRows(QList<Row> rows);
     void RemoveRow(int index);
     void DeleteAllRows();
     // Moves a row so that it ends at index to (dragging in the list).

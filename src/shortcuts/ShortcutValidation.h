@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class myScriptFile;
@@ -43,7 +44,10 @@ qint64 scriptHotkeyId(int row);
 
 // Checks the rows in list order (built-in rows first); the first row wins a collision and a built-in row
 // wins over any script row. Writes each entry's id, overlap flags, usable flag and active flag.
-// An entry's hotkey string is its row's column 1 tag (the two are always set together).
-Outcome validate(const QList<BuiltInRow>& builtIns, const QList<myScriptFile*>& scripts);
+// An entry's hotkey string is its row's column 1 tag (the two are always set together). knownPaths, when
+// given, holds the native paths of the scripts' files as the caller has just looked them up, in the same
+// order; otherwise each entry's alias string is resolved here.
+Outcome validate(const QList<BuiltInRow>& builtIns, const QList<myScriptFile*>& scripts,
+                 const QStringList& knownPaths = {});
 
 } // namespace ShortcutValidation

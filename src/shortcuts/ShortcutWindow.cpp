@@ -139,6 +139,9 @@ void ShortcutWindow::closeEvent(QCloseEvent* event)
     Event_Close();
     // Not QDialog's own handling: it would reject(), which is Cancel.
     event->accept();
+    // Closed is gone for the accessor, although the window itself is deleted only later.
+    if (s_current == this)
+        s_current = nullptr;
     if (asCancel) {
         hide();
         forIllustrator::activateAiApp(App::instance().curentAppNativePath);

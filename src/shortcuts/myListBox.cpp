@@ -1,5 +1,6 @@
 #include "shortcuts/myListBox.h"
 
+#include "illustrator/myScriptFile.h"
 #include "look/ThemePalette.h"
 
 #include <QAbstractTableModel>
@@ -52,8 +53,12 @@ public:
                 return row.shortcutText;
             return {};
         case Qt::DecorationRole:
-            if (index.column() == 0 && !row.picture.isNull())
+            if (index.column() != 0)
+                return {};
+            if (!row.picture.isNull())
                 return row.picture;
+            if (row.entry && !row.entry->icon().isNull())
+                return row.entry->icon();
             return {};
         case Qt::CheckStateRole:
             if (index.column() == 2)
@@ -93,6 +98,9 @@ public:
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (index.column() == 2)
             f |= Qt::ItemIsUserCheckable;
+        // Without it the view never starts a drag: pressing and moving only moves the selection.
+        if (m_view->dragEnabled())
+            f |= Qt::ItemIsDragEnabled;
         return f;
     }
 
@@ -224,27 +232,50 @@ void myListBox::mouseDoubleClickEvent(QMouseEvent* event)
 void myListBox::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
-    if (!CellBackgroundPaint)
-        return;
-    // The rows below the last one get the backgrounds of the rows they would be, as the owner paints them.
-    const int count = m_list.RowCount();
-    int top = count == 0 ? 0 : rowViewportPosition(count - 1) + rowHeight(count - 1);
-    const int h = kDefaultRowHeight;
-    if (top >= viewport()->height())
-        return;
     QPainter p(viewport());
-    for (int row = count; top < viewport()->height(); ++row, top += h) {
-        for (int column = 0; column < ShortcutList::kColumnCount; ++column) {
-            if (isColumnHidden(column))
-                continue;
-            const QRect cell(columnViewportPosition(column), top, columnWidth(column), h);
-            p.save();
-            p.translate(cell.topLeft());
-            p.setClipRect(QRect(QPoint(0, 0), cell.size()));
-            CellBackgroundPaint(p, row, column, QRect(QPoint(0, 0), cell.size()));
-            p.restore();
+    if (CellBackgroundPaint) {
+        // The rows below the last one get the backgrounds of the rows they would be, as the owner paints
+        // them.
+        const int count = m_list.RowCount();
+        int top = count == 0 ? 0 : rowViewportPosition(count - 1) + rowHeight(count - 1);
+        const int h = kDefaultRowHeight;
+        for (int row = count; top < viewport()->height(); ++row, top += h) {
+            for (int column = 0; column < ShortcutList::kColumnCount; ++column) {
+                if (isColumnHidden(column))
+                    continue;
+                const QRect cell(columnViewportPosition(column), top, columnWidth(column), h);
+                p.save();
+                p.translate(cell.topLeft());
+                p.setClipRect(QRect(QPoint(0, 0), cell.size()));
+                CellBackgroundPaint(p, row, column, QRect(QPoint(0, 0), cell.size()));
+                p.restore();
+            }
         }
     }
+    if (m_dropLine >= 0) {
+        // Where a dragged row would go.
+        const int y = m_dropLine < m_list.RowCount()
+            ? rowViewportPosition(m_dropLine)
+            : rowViewportPosition(m_list.LastIndex()) + rowHeight(m_list.LastIndex());
+        p.fillRect(QRect(0, std::max(0, y - 1), viewport()->width(), 2),
+                   palette().color(QPalette::Highlight));
+    }
+}
+
+int myListBox::insertionRow(const QPoint& pos) const
+{
+    const QModelIndex at = indexAt(pos);
+    if (!at.isValid())
+        return m_list.RowCount();
+    return pos.y() < visualRect(at).center().y() ? at.row() : at.row() + 1;
+}
+
+void myListBox::showDropLine(int row)
+{
+    if (row == m_dropLine)
+        return;
+    m_dropLine = row;
+    viewport()->update();
 }
 
 void myListBox::startDrag(Qt::DropActions supportedActions)
@@ -283,8 +314,16 @@ void myListBox::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
+    const bool rowDrag = event->mimeData()->hasFormat(QLatin1String(kRowMime));
+    showDropLine(rowDrag ? insertionRow(event->position().toPoint()) : -1);
     event->setDropAction(Qt::CopyAction);
     event->accept();
+}
+
+void myListBox::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    showDropLine(-1);
+    QTableView::dragLeaveEvent(event);
 }
 
 void myListBox::dropEvent(QDropEvent* event)
@@ -294,14 +333,19 @@ void myListBox::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    showDropLine(-1);
     if (event->source() == this && mime->hasFormat(QLatin1String(kRowMime))) {
+        // The row goes where the line showed it: between the rows nearest the pointer.
         const int from = mime->data(QLatin1String(kRowMime)).toInt();
-        const QModelIndex at = indexAt(event->position().toPoint());
-        int to = at.isValid() ? at.row() : m_list.LastIndex();
-        m_list.MoveRow(from, to);
-        m_list.setListIndex(to);
+        const int before = insertionRow(event->position().toPoint());
+        const int to = before > from ? before - 1 : before;
         event->setDropAction(Qt::CopyAction);
         event->accept();
+        if (from < 0 || from >= m_list.RowCount() || to == from)
+            return;
+        m_list.MoveRow(from, to);
+        m_list.setListIndex(to);
+        emit DragReorderRows();
         return;
     }
     if (mime->hasUrls()) {

@@ -48,6 +48,8 @@ signals:
     void DoubleClick();
     // Files dropped on the list, in drop order.
     void DropObject(const QList<FolderItem>& files);
+    // The user dragged a row to another place (it is selected there).
+    void DragReorderRows();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -56,14 +58,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void syncSelectionFromList();
     bool acceptsDrag(QDropEvent* event) const;
+    // The row before which a row dropped at pos goes (the row count: after the last one).
+    int insertionRow(const QPoint& pos) const;
+    void showDropLine(int row);
 
     ShortcutList m_list;
     bool m_reorder = false;
     bool m_syncing = false;
+    int m_dropLine = -1; // the insertion line shown while a row is dragged; -1 for none
 };

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -184,6 +185,81 @@ TEST_F(ShortcutWindowX11, AltF4ThroughTheWindowManagerActsAsCancel)
     EXPECT_EQ(ShortcutPrefs::pScriptDic->value(200).hotkey, kelbotest::kOptV) << "the edit is thrown away";
     EXPECT_FALSE(App::instance().IsShowShortcutWindow);
     EXPECT_EQ(activations(), before + 1) << "Illustrator brought back";
+}
+
+// Script rows are reordered by dragging them with the mouse; the built-in rows stay, and Save writes the
+// file in the new order.
+TEST_F(ShortcutWindowX11, DraggingAScriptRowReordersTheSavedFile)
+{
+    struct Case {
+        const char* name;
+        int from;
+        int onto;
+        bool upperHalf; // dropped on the upper half of row `onto` (before it), else on the lower half
+        QList<int> order; // the scripts in the saved file, by their place in the file before
+    };
+    const Case cases[] = {
+        { "third above the first", 2, 0, true, { 2, 0, 1 } },
+        { "first between the second and the third", 0, 2, true, { 1, 0, 2 } },
+        { "first below the last", 0, 2, false, { 1, 2, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArrayList scriptLines;
+        for (const char* name : { "a.jsx", "b.jsx", "c.jsx" })
+            scriptLines << scriptLine(makeScript(name), "", true, false);
+        writeSetting(QByteArray(kelbotest::kDefaultFile) + "\n" + scriptLines.join('\n'));
+        Preferences::pShortcatWinTop = Preferences::pShortcatWinLeft = 100;
+        open();
+        activate();
+        ShortcutContainer& container = *window->ShortcutContainer1();
+        myListBox* list = container.Listbox1();
+        ASSERT_EQ(list->RowCount(), 3);
+        auto at = [&](int row, double fraction) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            return list->viewport()->mapToGlobal(
+                QPoint(rect.center().x(), rect.top() + int(rect.height() * fraction)));
+        };
+        const QPoint from = at(c.from, 0.5);
+        const QPoint to = at(c.onto, c.upperHalf ? 0.25 : 0.75);
+        // Press, move in steps as a hand does, release: one gesture, so the drag's own loop sees it whole.
+        // The steps come a moment apart, as a hand makes them: motions queued together reach the list as one,
+        // and a list starts a drag only at a second motion.
+        QStringList gesture { "mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown",
+                              "1" };
+        for (int step = 1; step <= 8; ++step) {
+            const QPoint p = from + (to - from) * step / 8;
+            gesture << "mousemove" << QString::number(p.x()) << QString::number(p.y()) << "sleep"
+                    << "0.1";
+        }
+        gesture << "mouseup"
+                << "1";
+        ASSERT_TRUE(run("xdotool", gesture));
+        const QStringList names { "a.jsx", "b.jsx", "c.jsx" };
+        QStringList expectedNames;
+        for (int i : c.order)
+            expectedNames << names.at(i);
+        auto shown = [&] {
+            QStringList shownNames;
+            for (int row = 0; row < list->RowCount(); ++row)
+                shownNames << list->list().row(row).name;
+            return shownNames;
+        };
+        KTRY_COMPARE_WITH_TIMEOUT(shown(), expectedNames, kWait);
+        EXPECT_EQ(list->ListIndex(), c.order.indexOf(c.from)) << "the dragged row stays selected";
+        EXPECT_EQ(container.ListboxBuiltIn()->RowCount(), 2);
+
+        const QPushButton* save = container.PushButtonSave();
+        const QPoint click = save->mapToGlobal(save->rect().center());
+        ASSERT_TRUE(
+            run("xdotool",
+                { "mousemove", QString::number(click.x()), QString::number(click.y()), "click", "1" }));
+        KTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kWait);
+        QByteArrayList expected = kelbotest::kDefaultFile.split('\n');
+        for (int i : c.order)
+            expected << scriptLines.at(i);
+        EXPECT_EQ(readSetting(), expected.join('\n'));
+    }
 }
 
 // Typing a name into the chooser opens its completion pop-up; Return chooses the file and the pop-up goes

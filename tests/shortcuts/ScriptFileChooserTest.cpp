@@ -233,3 +233,18 @@ TEST_F(ScriptFileChooserTest, OpensInTheScriptsFolderUnderANamedFilter)
 }
 
 } // namespace
+
+namespace {
+
+// Each press of "+" shows a new chooser; the one shown before does not stay behind.
+TEST_F(ScriptFileChooserTest, OneChooserAtATime)
+{
+    for (int press = 0; press < 3; ++press)
+        ASSERT_TRUE(add([](ScriptFileChooser& chooser) { chooser.reject(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->findChildren<ScriptFileChooser*>().size(), 1);
+    EXPECT_EQ(window->findChildren<QFileSystemModel*>().size(), 1);
+    EXPECT_TRUE(container().p);
+}
+
+} // namespace

@@ -255,3 +255,39 @@ TEST_F(ShortcutValidationTest, LongScriptListKeepsBuiltInEntries)
 }
 
 } // namespace
+
+namespace {
+
+// Hotkey strings and file paths are the same when they differ only in letter case, accented and Greek
+// letters included; the first row keeps the entry and is marked.
+TEST_F(ShortcutValidationTest, LetterCaseIsIgnoredInHotkeysAndFiles)
+{
+    struct Pair {
+        const char* name;
+        QString first, second; // hotkey strings, or file names when files is set
+        bool files;
+        bool same;
+    };
+    const Pair pairs[] = {
+        { "hotkeys, ASCII", "\u2318,map_a", "\u2318,MAP_A", false, true },
+        { "hotkeys, Greek final sigma", "\u2318,map_\u03A3", "\u2318,map_\u03C2", false, true },
+        { "hotkeys, different keys", "\u2318,map_A", "\u2318,map_B", false, false },
+        { "files, accented", "\u00C9t\u00E9.jsx", "\u00E9T\u00C9.JSX", true, true },
+        { "files, different names", "one.jsx", "two.jsx", true, false },
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        myScriptFile first(FolderItem(makeScript(p.files ? p.first : QStringLiteral("first.jsx"))));
+        myScriptFile second(FolderItem(makeScript(p.files ? p.second : QStringLiteral("second.jsx"))));
+        first.hotkey = p.files ? QStringLiteral("\u2318,map_1") : p.first;
+        second.hotkey = p.files ? QStringLiteral("\u2318,map_2") : p.second;
+        first.checkboxValue = second.checkboxValue = true;
+        const auto out = ShortcutValidation::validate({}, { &first, &second });
+        EXPECT_TRUE(first.active);
+        EXPECT_EQ(second.active, !p.same);
+        EXPECT_EQ(p.files ? second.overlappedFile : second.overlappedHokey, p.same);
+        EXPECT_EQ(out.scriptMarks.at(0), p.same ? (p.files ? nameMark : shortcutMark) : none);
+    }
+}
+
+} // namespace

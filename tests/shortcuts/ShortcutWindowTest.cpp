@@ -1,6 +1,6 @@
 #include "shortcuts/ShortcutWindow.h"
 
-#include "ShortcutFixture.h"
+#include "ShortcutWindowFixture.h"
 #include "common/MsgBox.h"
 #include "illustrator/HotkeyNEW.h"
 #include "illustrator/myScriptFile.h"
@@ -30,97 +30,7 @@ using kelbotest::kOptV;
 
 constexpr int kEvF5 = 63, kEvA = 30, kEvQ = 16, kEvBackspace = 14, kEvEscape = 1, kEvDown = 108;
 
-class ShortcutWindowTest : public kelbotest::ShortcutFixture
-{
-protected:
-    void TearDown() override
-    {
-        if (window)
-            delete window.data();
-        setMsgBoxPresenter({});
-    }
-
-    ShortcutWindow* open()
-    {
-        window = ShortcutWindow::instance();
-        return window;
-    }
-    ShortcutContainer& container() { return *window->ShortcutContainer1(); }
-    ShortcutList& scripts() { return container().Listbox1()->list(); }
-    ShortcutList& builtIns() { return container().ListboxBuiltIn()->list(); }
-
-    // A key typed in the window as the X server delivers it: to the native window, with its scan code.
-    // Answers whether the key press went on to a widget of the window.
-    bool type(int qtKey, Qt::KeyboardModifiers mods, int evdev, const QString& text = QString())
-    {
-        int seenByWidgets = 0;
-        PressCounter counter(seenByWidgets);
-        qApp->installEventFilter(&counter);
-        QKeyEvent press(QEvent::KeyPress, qtKey, mods, quint32(evdev + 8), 0, 0, text);
-        QCoreApplication::sendEvent(window->windowHandle(), &press);
-        qApp->removeEventFilter(&counter);
-        if (window) {
-            QKeyEvent release(QEvent::KeyRelease, qtKey, mods, quint32(evdev + 8), 0, 0, text);
-            QCoreApplication::sendEvent(window->windowHandle(), &release);
-        }
-        return seenByWidgets > 0;
-    }
-    // Counts the key presses that reach any widget of the window.
-    class PressCounter : public QObject
-    {
-    public:
-        explicit PressCounter(int& count)
-            : m_count(count)
-        {
-        }
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::KeyPress && watched->isWidgetType())
-                ++m_count;
-            return false;
-        }
-
-    private:
-        int& m_count;
-    };
-
-    // The window opened as the user gets it: active, the focus where the dialog puts it.
-    ShortcutWindow* openActive()
-    {
-        open();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        return window;
-    }
-    // Waits for the window to go; the caller checks the answer.
-    bool closed()
-    {
-        return QTest::qWaitFor([this] { return window.isNull(); });
-    }
-    // A served Illustrator, so that Save and Cancel have one to bring back.
-    QString serveIllustrator()
-    {
-        const QString path = QStringLiteral("/Applications/Adobe Illustrator 2024/Adobe Illustrator.app");
-        workspace().launch(QStringLiteral("com.adobe.illustrator"), path);
-        App::instance().curentAppNativePath = path;
-        return path;
-    }
-    static kelbotest::FakeWorkspace& workspace()
-    {
-        return static_cast<kelbotest::FakeWorkspace&>(Platform::workspace());
-    }
-    static kelbotest::FakeScriptHost& scriptHost()
-    {
-        return static_cast<kelbotest::FakeScriptHost&>(Platform::scriptHost());
-    }
-    // How often Illustrator was told to come to the front.
-    static int activations(const QString& appPath)
-    {
-        return int(scriptHost().compiled.count(kelbotest::tell(appPath, QStringLiteral("activate"))));
-    }
-
-    QPointer<ShortcutWindow> window;
-};
+using ShortcutWindowTest = kelbotest::ShortcutWindowFixture;
 
 TEST_F(ShortcutWindowTest, FirstRunWritesTheDefaultFileAndLoadsIt)
 {
@@ -490,6 +400,38 @@ TEST_F(ShortcutWindowTest, ContainerFollowsTheWindowSize)
     EXPECT_EQ(container().PushButtonSave()->geometry(), QRect(434, 461, 90, 20));
     EXPECT_EQ(container().PushButtonCancel()->geometry(), QRect(332, 461, 90, 20));
     EXPECT_EQ(container().PushButton1()->pos(), QPoint(16, 464));
+}
+
+// A window that was closed is never returned again, though it is deleted only once the event loop runs:
+// the next use of the accessor builds a new window that reads the file again.
+TEST_F(ShortcutWindowTest, AClosedWindowIsNeverReturnedAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ShortcutWindow&)> close;
+        QString hotkeyAfter; // of Paste Plain Text, as the file then holds it
+    };
+    const Case cases[] = {
+        { "Save", [](ShortcutWindow& w) { w.ShortcutContainer1()->PushButtonSave()->click(); }, ",map_F5" },
+        { "Cancel", [](ShortcutWindow& w) { w.ShortcutContainer1()->PushButtonCancel()->click(); }, kOptV },
+        { "a close of the window", [](ShortcutWindow& w) { w.close(); }, kOptV },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSetting(kDefaultFile);
+        QPointer<ShortcutWindow> closed = open();
+        builtIns().setListIndex(0);
+        EXPECT_FALSE(type(Qt::Key_F5, Qt::NoModifier, kEvF5));
+        c.close(*closed);
+        ASSERT_TRUE(closed) << "deleted only later";
+        open();
+        EXPECT_NE(window.data(), closed.data());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(App::instance().IsShowShortcutWindow);
+        EXPECT_EQ(builtIns().row(0).hotkey, c.hotkeyAfter) << "read from the file again";
+        delete closed.data();
+        delete window.data();
+    }
 }
 
 } // namespace

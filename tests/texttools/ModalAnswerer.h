@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace kelbotest {
@@ -27,6 +28,8 @@ public:
             captions.clear();
             for (QAbstractButton* button : box->buttons())
                 captions << button->text().remove(QLatin1Char('&'));
+            defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
+            escapeButton = box->escapeButton() ? box->escapeButton()->objectName() : QString();
             auto* button
                 = buttonName.isEmpty() ? box->escapeButton() : box->findChild<QAbstractButton*>(buttonName);
             if (button)
@@ -42,6 +45,9 @@ public:
     QString informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList captions;
+    // The object names of the buttons that Return and Escape press.
+    QString defaultButton;
+    QString escapeButton;
 
 private:
     QTimer timer;

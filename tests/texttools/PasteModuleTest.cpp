@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ protected:
         dialogText = answerer.text;
         dialogInfo = answerer.informativeText;
         dialogButtons = answerer.captions;
+        dialogDefault = answerer.defaultButton;
+        dialogEscape = answerer.escapeButton;
         dialogIcon = answerer.icon;
     }
     QStringList insertedTexts() const { return ai->inserted(); }
@@ -74,6 +77,7 @@ protected:
     int dialogs = 0;
     QString dialogText, dialogInfo;
     QStringList dialogButtons;
+    QString dialogDefault, dialogEscape;
     QMessageBox::Icon dialogIcon = QMessageBox::NoIcon;
 };
 
@@ -137,6 +141,40 @@ TEST_F(PastePlainText, UncomposableMarkAsksAndPasteInsertsIt)
     EXPECT_EQ(ai->activations(), 0);
     EXPECT_GE(appActivations(), 1);
     EXPECT_EQ(openWindow(), nullptr);
+}
+
+// Return confirms and Escape cancels; neither pastes a text that the user was warned about.
+TEST_F(PastePlainText, ReturnConfirmsAndEscapeCancels)
+{
+    paste(u(U"\u3042\u3099"), "Cancel");
+    EXPECT_EQ(dialogDefault, "Confirm");
+    EXPECT_EQ(dialogEscape, "Cancel");
+}
+
+// The cancel button is the dialog's own: in the Japanese interface it speaks Japanese, as Kelbo's own
+// buttons do, once the start-up has chosen the language.
+TEST_F(PastePlainText, StandardCancelButtonSpeaksTheInterfaceLanguage)
+{
+    struct Case {
+        QLocale locale;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        { QLocale(QLocale::Japanese, QLocale::Japan),
+          { "\u78BA\u8A8D", "\u30AD\u30E3\u30F3\u30BB\u30EB", "\u30DA\u30FC\u30B9\u30C8" } },
+        { QLocale(QLocale::English), { "Confirm", "Cancel", "Paste" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        App::instance().setMenuLocalText();
+        paste(u(U"\u3042\u3099"), "Cancel");
+        QStringList captions = dialogButtons;
+        captions.sort();
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(captions, expected);
+    }
 }
 
 TEST_F(PastePlainText, ExcludedMarkKeptByTheSafeCompositionAsks)
