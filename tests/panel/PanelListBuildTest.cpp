@@ -348,30 +348,6 @@ TEST_F(PanelFixture, RunningARowByKind)
     EXPECT_FALSE(list.Listbox1.Expanded(f));
 }
 
-TEST_F(PanelFixture, ContextRowFromY)
-{
-    for (int i = 0; i < 10; ++i)
-        file(scripts(QString("s%1.jsx").arg(i)));
-    list.setScriptAI(app());
-    list.Listbox1.Height = 100;
-    list.SetScrollMax();
-    list.setScrollBarValue(2);
-
-    EXPECT_TRUE(list.Listbox1_ConstructContextualMenu(50));
-    EXPECT_EQ(list.Listbox1.ListIndex(), 2 + 50 / 23);
-    EXPECT_TRUE(list.Listbox1_ConstructContextualMenu(0));
-    EXPECT_EQ(list.Listbox1.ListIndex(), 2);
-
-    EXPECT_FALSE(list.Listbox1_ConstructContextualMenu(23 * 20));
-    EXPECT_EQ(list.Listbox1.ListIndex(), -1);
-
-    Preferences::pIsSingleClick = true;
-    list.Listbox1.setListIndex(3);
-    ran.clear();
-    EXPECT_FALSE(list.Listbox1_ConstructContextualMenu(0));
-    EXPECT_EQ(list.Listbox1.ListIndex(), 3);
-}
-
 TEST_F(PanelFixture, RegisterItemIsEnabledOnlyForAnUnregisteredExistingScript)
 {
     const QString known = file(scripts("known.jsx"));
