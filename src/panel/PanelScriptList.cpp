@@ -43,6 +43,13 @@ bool isDark()
     return Platform::appearance().isDark();
 }
 
+// The list size as the row pictures take it: a value the table does not know stays one, also where it does not
+// fit an int (an edited settings file may hold any number).
+int pictureListSize()
+{
+    return int(std::clamp<qint64>(Preferences::pPanelFontSize, -2, 4));
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -238,7 +245,7 @@ const PanelScriptList::Pictures& PanelScriptList::pictures()
 {
     if (!m_pictures) {
         const bool dark = isDark();
-        const int size = int(Preferences::pPanelFontSize);
+        const int size = pictureListSize();
         m_pictures = Pictures { RowPictures::folder(size, dark), RowPictures::scriptFile(size, dark) };
     }
     return *m_pictures;
@@ -437,7 +444,7 @@ void PanelScriptList::DisplayShortcutFiles()
         addWarningRow(Localized::kMessageNoKeyboardShortcut());
         return;
     }
-    const QIcon picture = RowPictures::scriptFile(int(Preferences::pPanelFontSize), isDark());
+    const QIcon picture = RowPictures::scriptFile(pictureListSize(), isDark());
     Listbox1.setHierarchical(false);
 
     const QStringList lines = ShortcutPrefs::pArrRegist;
