@@ -146,8 +146,8 @@ PanelListView::PanelListView(PanelScriptList& model, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Scrolled by whole rows all the same (showScrollPosition): by pixel, so that the view never lays the
-    // last row flush with its bottom by itself, and draws exactly the rows the list says it shows.
+    // The list's position is shown by pixel (showScrollPosition): a view scrolled by item lays the last row
+    // flush with its bottom at the end of its range, and stops a row short of where the panel's bar goes.
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
