@@ -43,8 +43,8 @@ bool isDark()
     return Platform::appearance().isDark();
 }
 
-// The list size as the row pictures take it: a value the table does not know stays one, also where it does not
-// fit an int (an edited settings file may hold any number).
+// The list size as the row pictures take it: a value the table does not know stays one, also where it does
+// not fit an int (an edited settings file may hold any number).
 int pictureListSize()
 {
     return int(std::clamp<qint64>(Preferences::pPanelFontSize, -2, 4));
