@@ -80,6 +80,15 @@ QString getKindAS(const FolderItem& file);
 // True for a file the panel may list and the shortcut window may accept.
 bool isTargetFile(const FolderItem& file);
 
+// True for what may be a script at all: a regular file (a link to one included) or a package such as a
+// script bundle or an applet. Never a pipe, socket or device, which would block or feed a reader for good.
+bool isScriptItem(const FolderItem& item);
+// True for an item that is there but is no script item: a pipe, socket, device or plain folder, or a link to
+// one or to nothing.
+bool isNoScript(const FolderItem& item);
+
+// The runners below return at once for an item that isNoScript; they never open it.
+
 // Runs a JavaScript file in the served Illustrator.
 void doJavascript(const FolderItem& file);
 

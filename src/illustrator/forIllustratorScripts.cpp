@@ -8,6 +8,7 @@
 #include "platform/ScriptHost.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace forIllustrator {
 
@@ -51,7 +52,7 @@ QString kindFromSignature(const FolderItem& item)
 
 QString getKindAS(const FolderItem& file)
 {
-    if (file.isNull())
+    if (file.isNull() || isNoScript(file))
         return {};
     const QString extension = extensionOf(file.Name());
     if (extensionIs(extension, { "applescript" }))
@@ -68,9 +69,19 @@ QString getKindAS(const FolderItem& file)
     return kindFromSignature(toRead);
 }
 
+bool isScriptItem(const FolderItem& item)
+{
+    return !item.isNull() && (QFileInfo(item.NativePath()).isFile() || item.IsPackage());
+}
+
+bool isNoScript(const FolderItem& item)
+{
+    return item.Exists() && !isScriptItem(item);
+}
+
 bool isTargetFile(const FolderItem& file)
 {
-    if (file.isNull() || !file.Exists())
+    if (file.isNull() || !file.Exists() || !isScriptItem(file))
         return false;
     if (General::IsInTrash(file))
         return false;
@@ -98,11 +109,15 @@ void runJavaScript_AI(const QString& appPath, const QString& scriptPath)
 
 void doJavascript(const FolderItem& file)
 {
+    if (isNoScript(file))
+        return;
     runJavaScript_AI(App::instance().curentAppNativePath, file.NativePath());
 }
 
 void doAppleScript(const FolderItem& file)
 {
+    if (isNoScript(file))
+        return;
     if (countBootedIllustratorApp() == 0)
         return;
     if (isMultiBootedApp())
@@ -116,6 +131,8 @@ void doAppleScript(const FolderItem& file)
 
 void doJXA(const FolderItem& file)
 {
+    if (isNoScript(file))
+        return;
     if (countBootedIllustratorApp() == 0)
         return;
     if (isMultiBootedApp())

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -145,7 +146,9 @@ PanelListView::PanelListView(PanelScriptList& model, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The list's position is shown by pixel (showScrollPosition): a view scrolled by item lays the last row
+    // flush with its bottom at the end of its range, and stops a row short of where the panel's bar goes.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
@@ -157,8 +160,7 @@ PanelListView::PanelListView(PanelScriptList& model, QWidget* parent)
 
     PanelList& list = model.Listbox1;
     connect(&list, &PanelList::selectionChanged, viewport(), [this] { viewport()->update(); });
-    connect(&list, &PanelList::scrollPositionChanged, this,
-            [this](int position) { verticalScrollBar()->setValue(position); });
+    connect(&list, &PanelList::scrollPositionChanged, this, [this] { showScrollPosition(); });
     connect(&m_table, &QAbstractItemModel::modelReset, this, [this] { applyListLook(); });
     connect(&model, &PanelScriptList::columnsChanged, this, [this] { applyListLook(); });
     applyListLook();
@@ -170,8 +172,27 @@ void PanelListView::applyListLook()
     setFont(m_model.listFont());
     verticalHeader()->setDefaultSectionSize(list.DefaultRowHeight);
     applyColumnWidths();
-    verticalScrollBar()->setValue(list.ScrollPosition());
+    showScrollPosition();
     viewport()->update();
+}
+
+void PanelListView::showScrollPosition()
+{
+    // Row S at y = 0, also where the panel's bar goes past the rows that do not fit and leaves room below the
+    // last row: clicks find their row by that same rule.
+    const PanelList& list = m_model.Listbox1;
+    const int offset = list.ScrollPosition() * list.DefaultRowHeight;
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() < offset)
+        bar->setMaximum(offset);
+    bar->setValue(offset);
+}
+
+void PanelListView::updateGeometries()
+{
+    // The table sets its own range from the rows, which may clip the list's position.
+    QTableView::updateGeometries();
+    showScrollPosition();
 }
 
 void PanelListView::applyColumnWidths()
@@ -197,7 +218,7 @@ void PanelListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     PanelList& list = m_model.Listbox1;
-    const int row = rowAt(event->position().toPoint().y());
+    const int row = list.RowFromY(event->position().toPoint().y());
     if (list.isRow(row) && list.row(row).expandable && columnAt(event->position().toPoint().x()) == 0) {
         const int x = event->position().toPoint().x() - columnViewportPosition(0);
         const int indent = PanelCellDelegate::indentOf(m_model, row);
@@ -226,7 +247,7 @@ void PanelListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int row = rowAt(event->position().toPoint().y());
+    const int row = m_model.Listbox1.RowFromY(event->position().toPoint().y());
     if (!m_model.Listbox1.isRow(row) || m_model.Listbox1.ListIndex() != row)
         return;
     m_model.Listbox1_DoubleClick();
@@ -240,13 +261,14 @@ void PanelListView::contextMenuEvent(QContextMenuEvent* event)
 
 void PanelListView::wheelEvent(QWheelEvent* event)
 {
-    QTableView::wheelEvent(event);
-    PanelList& list = m_model.Listbox1;
-    QSignalBlocker block(&list);
-    list.setScrollPosition(verticalScrollBar()->value());
-    // The list's position now leads the panel's scroll bar.
-    m_model.ScrollBarValue = qBound(0, list.ScrollPosition(), qMax(0, m_model.ScrollBarMaximum));
-    emit m_model.scrollBarChanged();
+    // By whole rows, as far as the panel's scroll bar goes; the bar then shows the list's position.
+    m_wheelAngle += event->angleDelta().y();
+    const int notches = m_wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelAngle -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0)
+        m_model.setScrollBarValue(m_model.Listbox1.ScrollPosition()
+                                  - notches * QApplication::wheelScrollLines());
+    event->accept();
 }
 
 void PanelListView::paintEvent(QPaintEvent* event)

@@ -47,6 +47,8 @@ public:
 
     // Applies the list's font, row height and column widths.
     void applyListLook();
+    // Puts the list's first visible row at the top of the view.
+    void showScrollPosition();
 
 signals:
     // A right-click at y (list coordinates) asks for the context menu.
@@ -61,10 +63,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void applyColumnWidths();
     PanelScriptList& m_model;
     PanelTableModel m_table;
     PanelCellDelegate m_delegate;
+    // Wheel turns of less than a notch, kept until they add up to one.
+    int m_wheelAngle = 0;
 };

@@ -15,6 +15,7 @@
 #include "look/SystemFonts.h"
 #include "panel/PanelHotKeyTexts.h"
 #include "panel/PanelPathKey.h"
+#include "panel/PanelScriptNames.h"
 #include "platform/AliasRecords.h"
 #include "platform/Appearance.h"
 #include "platform/FinderInfo.h"
@@ -33,69 +34,20 @@
 #include <optional>
 #include <utility>
 
+using namespace PanelScriptNames;
+
 namespace {
-
-// Deeper folder menus than this are cut off: nobody navigates them, and a deep tree would stall the pop-up.
-constexpr int kMaxMenuDepth = 24;
-
-bool isJavaScriptExtension(const QString& ext)
-{
-    for (const char* e : { "js", "jsx", "jsxbin" })
-        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-bool isAppleScriptExtension(const QString& ext)
-{
-    for (const char* e : { "scpt", "scptd", "applescript", "app" })
-        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// The text after the last "." of a name; the whole name when it has none.
-QString extensionOf(const QString& name)
-{
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.mid(dot + 1);
-}
-
-// The line ends of the shared engine's any-newline mode, where its multi-line "$" also matches.
-bool isLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-// The engine's "\w": ASCII only, as it never gets Unicode classes.
-bool isWordCharacter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-QString shownName(const QString& name)
-{
-    if (Preferences::pShowNameExt || name.isEmpty())
-        return name;
-    // Without a line break "$" is only the end, so the one match there can be is the last "." followed by
-    // word characters alone; a list build asks this for every row and needs no engine for it.
-    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return isLineBreak(c.unicode()); })) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0 || dot + 1 == name.size())
-            return name;
-        for (qsizetype i = dot + 1; i < name.size(); ++i)
-            if (!isWordCharacter(name.at(i).unicode()))
-                return name;
-        return name.left(dot);
-    }
-    // The shared engine's compile options, compiled once.
-    static const QRegularExpression extension = RegExPattern::compile(QStringLiteral("\\.\\w+$"), false);
-    return QString(name).remove(extension);
-}
 
 bool isDark()
 {
     return Platform::appearance().isDark();
+}
+
+// The list size as the row pictures take it: a value the table does not know stays one, also where it does
+// not fit an int (an edited settings file may hold any number).
+int pictureListSize()
+{
+    return int(std::clamp<qint64>(Preferences::pPanelFontSize, -2, 4));
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -293,7 +245,7 @@ const PanelScriptList::Pictures& PanelScriptList::pictures()
 {
     if (!m_pictures) {
         const bool dark = isDark();
-        const int size = int(Preferences::pPanelFontSize);
+        const int size = pictureListSize();
         m_pictures = Pictures { RowPictures::folder(size, dark), RowPictures::scriptFile(size, dark) };
     }
     return *m_pictures;
@@ -331,16 +283,19 @@ void PanelScriptList::openFolder(const FolderItem& folder, const QByteArray& fol
         if (entryName.startsWith(QLatin1Char('.')))
             continue;
         if (!entry.isSymLink()) {
+            // A pipe, socket or device named like a script is no row: running it would block for good.
+            if (!entry.isDir() && !entry.isFile())
+                continue;
             children.append(folder.Child(entryName, false));
             if (entry.isDir())
                 folders.insert(children.last().NativePath());
             continue;
         }
-        // Links to files list their target; links to folders and dead links (loops too) are left out.
+        // Links to regular files list their target; links to folders, devices and pipes and dead links (loops
+        // too) are left out.
         const QString target = entry.canonicalFilePath();
         const QFileInfo targetInfo(target);
-        if (!target.isEmpty() && targetInfo.exists() && !targetInfo.isDir()
-            && !General::IsInTrash(FolderItem(target)))
+        if (!target.isEmpty() && targetInfo.isFile() && !General::IsInTrash(FolderItem(target)))
             children.append(FolderItem(target));
     }
     ArrayEx::Ascending(children);
@@ -489,7 +444,7 @@ void PanelScriptList::DisplayShortcutFiles()
         addWarningRow(Localized::kMessageNoKeyboardShortcut());
         return;
     }
-    const QIcon picture = RowPictures::scriptFile(int(Preferences::pPanelFontSize), isDark());
+    const QIcon picture = RowPictures::scriptFile(pictureListSize(), isDark());
     Listbox1.setHierarchical(false);
 
     const QStringList lines = ShortcutPrefs::pArrRegist;
@@ -499,7 +454,7 @@ void PanelScriptList::DisplayShortcutFiles()
             continue;
         const QString display = Mapping::HotkeyDisplayText(line->hotkey);
         const FolderItem file = AliasConvert::toFolderitem(line->aliasString);
-        if (!file.Exists() || General::IsInTrash(file))
+        if (!file.Exists() || General::IsInTrash(file) || !forIllustrator::isScriptItem(file))
             continue;
         const QString ext = extensionOf(file.Name());
         QString kind;
@@ -566,101 +521,6 @@ void PanelScriptList::ExecuteScriptFile()
             popupRow(item);
         }
     }
-}
-
-// ---- Folder pop-up menus ----
-
-void PanelScriptList::fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder,
-                                     const PanelHotKeyTexts::Index* keys, int depth,
-                                     QSet<QString>& visited) const
-{
-    // A link may lead back to a folder already shown (an ancestor, say): each real folder is listed once.
-    const QString real = QFileInfo(folder.NativePath()).canonicalFilePath();
-    if (real.isEmpty() || visited.contains(real) || depth > kMaxMenuDepth)
-        return;
-    visited.insert(real);
-
-    QList<FolderItem> entries;
-    // A dead link or a link loop is nothing to run.
-    for (const FolderItem& entry : folder.Children(true))
-        if (!entry.isNull() && !entry.Name().startsWith(QLatin1Char('.'))
-            && QFileInfo(entry.NativePath()).exists())
-            entries.append(entry);
-    ArrayEx::Ascending(entries);
-
-    const bool dark = isDark();
-    const QIcon folderPicture = RowPictures::folder(0, dark);
-    const QIcon scriptPicture = RowPictures::scriptFile(0, dark);
-
-    for (const FolderItem& entry : std::as_const(entries)) {
-        auto item = std::make_unique<FolderMenuEntry>();
-        if (entry.IsFolder() && !IsPackage(entry)) {
-            item->isFolder = true;
-            item->text = entry.Name();
-            fillFolderMenu(*item, entry, nullptr, depth + 1, visited);
-            if (Preferences::pShowIcon)
-                item->picture = folderPicture;
-            parent.children.push_back(std::move(item));
-            continue;
-        }
-        const QString ext = extensionOf(entry.Name());
-        if (isJavaScriptExtension(ext))
-            item->kind = PanelRowKind::JavaScript;
-        else if (isAppleScriptExtension(ext))
-            item->kind = PanelRowKind::AppleScript;
-        else
-            continue;
-        item->text = shownName(entry.Name());
-        item->file = entry;
-        if (keys)
-            item->keyEquivalent = keys->getHotKeyString(entry.NativePath(), true);
-        if (Preferences::pShowIcon)
-            item->picture = scriptPicture;
-        parent.children.push_back(std::move(item));
-    }
-}
-
-std::unique_ptr<FolderMenuEntry> PanelScriptList::popupRowMenu(const FolderItem& folder) const
-{
-    auto root = std::make_unique<FolderMenuEntry>();
-    root->isFolder = true;
-    QSet<QString> visited;
-    // The shortcut lines are loaded once for the whole menu, and only when it shows shortcuts.
-    std::optional<PanelHotKeyTexts::Index> keys;
-    if (Preferences::pShowHotkey)
-        keys = PanelHotKeyTexts::Index::load();
-    fillFolderMenu(*root, folder, keys ? &*keys : nullptr, 0, visited);
-    return root;
-}
-
-std::unique_ptr<FolderMenuEntry> PanelScriptList::popupRowMakeSubMenu(const FolderItem& folder) const
-{
-    auto entry = std::make_unique<FolderMenuEntry>();
-    entry->isFolder = true;
-    entry->text = folder.Name();
-    QSet<QString> visited;
-    fillFolderMenu(*entry, folder, nullptr, 1, visited);
-    return entry;
-}
-
-void PanelScriptList::runFolderMenuEntry(const FolderMenuEntry& entry)
-{
-    if (entry.isFolder || entry.file.isNull())
-        return;
-    if (entry.kind == PanelRowKind::JavaScript)
-        runners.doJavascript(entry.file);
-    else if (entry.kind == PanelRowKind::AppleScript)
-        runners.doAppleScript(entry.file);
-}
-
-void PanelScriptList::popupRow(const FolderItem& folder)
-{
-    if (!showFolderMenu)
-        return;
-    const std::unique_ptr<FolderMenuEntry> root = popupRowMenu(folder);
-    const FolderMenuEntry* chosen = showFolderMenu(*root);
-    if (chosen)
-        runFolderMenuEntry(*chosen);
 }
 
 // ---- Menus ----

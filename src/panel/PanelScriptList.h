@@ -121,8 +121,9 @@ private:
     // Adds the rows of a folder whose alias string is known.
     void openFolder(const FolderItem& folder, const QByteArray& folderAlias);
     // Root-level script entries get key-equivalent texts from keys when there are keys.
+    struct MenuWalk;
     void fillFolderMenu(FolderMenuEntry& parent, const FolderItem& folder,
-                        const PanelHotKeyTexts::Index* keys, int depth, QSet<QString>& visited) const;
+                        const PanelHotKeyTexts::Index* keys, int depth, MenuWalk& walk) const;
     // Whether the expanded-folder memory names that folder.
     bool isRemembered(const QString& path);
     // Whether the expanded-folder memory holds that alias string.

@@ -69,8 +69,8 @@ PanelWindow::PanelWindow()
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setWindowTitle(Localized::kScript());
     resize(300, 250);
-    setMinimumSize(130, 100);
-    setMaximumSize(32000, 32000);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMaximumSize(kMaximumSide, kMaximumSide);
 
     CanvasAppIcon = new BackdropCanvas(this);
     Listbox1 = new PanelListView(list, this);
@@ -152,6 +152,8 @@ void PanelWindow::layoutControls()
     const int h = height();
     CanvasAppIcon->setGeometry(3, 18, 16, 16);
     Listbox1->setGeometry(0, 38, qMax(0, w - 10), qMax(0, h - 38 - 12));
+    // Known at once, also while the panel is hidden and the list hears of its size only when shown.
+    list.Listbox1.Height = Listbox1->height();
     AdvancedButton1->setGeometry(w - 20, 18, 18, 15);
     ScrollBar1->setGeometry(w - 10, 38, 10, qMax(0, h - 38 - 12));
     CanvasResize->setGeometry(w - 11, h - 12, 12, 11);
@@ -215,21 +217,30 @@ void PanelWindow::setMinimize(bool collapse)
     if (collapse && height() > kCollapsedHeight) {
         Preferences::pPanelHeight = height();
         Preferences::pPanelWidth = width();
-        setMinimumHeight(kCollapsedHeight);
-        resize(width(), kCollapsedHeight);
+        setFixedSize(width(), kCollapsedHeight);
         CanvasResize->hide();
         Preferences::pIsMinimize = true;
         m_resizable = false;
         return;
     }
     m_resizable = true;
-    setMinimumHeight(100);
-    if (Preferences::pPanelHeight < 100)
-        Preferences::pPanelHeight = 100;
+    setMaximumSize(kMaximumSide, kMaximumSide);
+    setMinimumSize(m_expandedMinimumWidth, kMinimumHeight);
+    if (Preferences::pPanelHeight < kMinimumHeight)
+        Preferences::pPanelHeight = kMinimumHeight;
     resize(width(), int(Preferences::pPanelHeight));
     resize(int(Preferences::pPanelWidth), height());
     CanvasResize->show();
     Preferences::pIsMinimize = false;
+}
+
+void PanelWindow::setMinimumWidth(int minw)
+{
+    m_expandedMinimumWidth = minw;
+    if (m_resizable)
+        QWidget::setMinimumWidth(minw);
+    else
+        setFixedSize(qMax(width(), minw), kCollapsedHeight);
 }
 
 void PanelWindow::SetAppearanceDark()

@@ -24,6 +24,9 @@ class PanelWindow : public QWidget
     Q_OBJECT
 public:
     static constexpr int kCollapsedHeight = 38;
+    static constexpr int kMinimumWidth = 130;
+    static constexpr int kMinimumHeight = 100;
+    static constexpr int kMaximumSide = 32000;
 
     // The live panel, or a new invisible one.
     static PanelWindow* instance();
@@ -49,6 +52,9 @@ public:
     // The width at which the header shows the whole Illustrator name.
     int getMinimamPanelWidth() const;
     void setMinimize(bool collapse);
+    // The least width of the expanded panel. A collapsed panel keeps its frame fixed (a window manager
+    // offers a resize while either side may change) and takes this back when it is restored.
+    void setMinimumWidth(int minw);
     void SetAppearanceDark();
     // Lays out and redraws at the present size.
     void RefleshMe();
@@ -97,7 +103,9 @@ private:
     void registerShortcut(const FolderItem& file);
 
     static QPointer<PanelWindow> s_panel;
+    // False while collapsed.
     bool m_resizable = true;
+    int m_expandedMinimumWidth = kMinimumWidth;
     bool m_userResizing = false;
     QPoint m_dragOffset;
     bool m_dragging = false;

@@ -73,16 +73,18 @@ const QString kPrefsWinLeft = QStringLiteral("prefsWindowSetting:Left");
 constexpr qint64 kPrefsVersionWritten = 10;
 constexpr qint64 kPrefsWindowWidth = 400;
 
-QRect mainScreenAvailable()
+MainScreen mainScreen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return screen ? MainScreen { screen->geometry(), screen->availableGeometry() } : MainScreen {};
 }
 
-// Half the free width left beside a window; cut toward zero, negative on a narrow screen.
-qint64 centredLeft(const QRect& available, qint64 windowWidth)
+// Half the free width left beside a window, from the screen's left edge (a dock at the left is not counted);
+// cut toward zero, negative on a narrow screen.
+qint64 centredLeft(const MainScreen& screen, qint64 windowWidth)
 {
-    return available.isNull() ? 0 : (available.width() - windowWidth) / 2;
+    return screen.available.isNull() ? 0
+                                     : screen.geometry.left() + (screen.available.width() - windowWidth) / 2;
 }
 
 // A value of the wrong JSON type counts as a missing key.
@@ -105,12 +107,6 @@ std::optional<qint64> readInteger(const QString& key)
     if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
         return std::nullopt;
     return static_cast<qint64>(d);
-}
-
-std::optional<qint64> readIntegerIn(const QString& key, qint64 lowest, qint64 highest)
-{
-    const std::optional<qint64> v = readInteger(key);
-    return v && *v >= lowest && *v <= highest ? v : std::nullopt;
 }
 
 void assign(bool& variable, const std::optional<bool>& value)
@@ -162,7 +158,8 @@ void readStoredVariables()
     assign(pIsHierarchical, readBool(kHierarchical));
     assign(pShowIcon, readBool(kShowIcon));
     assign(pShowNameExt, readBool(kShowNameExt));
-    assign(pDisplayMode, readIntegerIn(kDisplayMode, 0, 2));
+    // As the file holds them, in range or not: their readers say what other values do.
+    assign(pDisplayMode, readInteger(kDisplayMode));
     if (Prefs->Has(kRegisteredFolder)) {
         const QJsonValue v = Prefs->Get(kRegisteredFolder);
         if (v.isString())
@@ -172,7 +169,7 @@ void readStoredVariables()
     assign(pIsMinimize, readBool(kMinimize));
     assign(pShowHotkey, readBool(kShowHotkey));
     assign(pIsHidePanel, readBool(kHidePanel));
-    assign(pPanelFontSize, readIntegerIn(kListSize, -1, 3));
+    assign(pPanelFontSize, readInteger(kListSize));
     assign(pIsSingleClick, readBool(kSingleClick));
     assign(pIsSetFinderLabelColor, readBool(kSetFinderLabelColor));
     if (Prefs->Has(kExpandFolders)) {
@@ -191,7 +188,7 @@ void readStoredVariables()
     if (const std::optional<qint64> top = readInteger(kPrefsWinTop))
         pPrefsWinTop = *top;
     else
-        pPrefsWinTop = mainScreenAvailable().top() + 100;
+        pPrefsWinTop = mainScreen().available.top() + 100;
     assign(pShortcatWinTop, readInteger(kShortcatTop));
     assign(pShortcatWinLeft, readInteger(kShortcatLeft));
     assign(pShortcatWinWidth, readInteger(kShortcatWidth));
@@ -199,28 +196,29 @@ void readStoredVariables()
     if (const std::optional<qint64> left = readInteger(kPrefsWinLeft))
         pPrefsWinLeft = *left;
     else
-        pPrefsWinLeft = centredLeft(mainScreenAvailable(), kPrefsWindowWidth);
+        pPrefsWinLeft = centredLeft(mainScreen(), kPrefsWindowWidth);
 }
 
 } // namespace
 
 void SetDefault()
 {
-    SetDefault(mainScreenAvailable());
+    SetDefault(mainScreen());
 }
 
-void SetDefault(const QRect& available)
+void SetDefault(const MainScreen& screen)
 {
+    const QRect& available = screen.available;
     pPanelWidth = 300;
     pPanelHeight = 250;
     pPanelTop = available.top() + 200;
-    pPanelLeft = centredLeft(available, pPanelWidth);
+    pPanelLeft = centredLeft(screen, pPanelWidth);
     pShortcatWinWidth = 440;
     pShortcatWinHeight = 400;
     pShortcatWinTop = available.top() + 100;
-    pShortcatWinLeft = centredLeft(available, pShortcatWinWidth);
+    pShortcatWinLeft = centredLeft(screen, pShortcatWinWidth);
     pPrefsWinTop = available.top() + 100;
-    pPrefsWinLeft = centredLeft(available, kPrefsWindowWidth);
+    pPrefsWinLeft = centredLeft(screen, kPrefsWindowWidth);
     pIsHierarchical = true;
     pShowIcon = true;
     pShowNameExt = false;

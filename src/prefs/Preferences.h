@@ -51,10 +51,18 @@ extern qint64 pPrefsVer;
 // The one settings store; none until Raed has created it.
 extern std::unique_ptr<PrefsClass> Prefs;
 
-// Assigns the defaults, placing the windows on the main screen's available area.
+// The main screen as the defaults place windows on it: its whole area, whose left edge may lie anywhere on
+// the desktop, and the part of it that the menu bar, panels and docks leave free. Both empty when there is
+// none.
+struct MainScreen {
+    QRect geometry;
+    QRect available;
+};
+
+// Assigns the defaults, placing the windows on the main screen.
 void SetDefault();
-// The same with that area given (an empty rectangle when there is no screen).
-void SetDefault(const QRect& mainScreenAvailable);
+// The same with the main screen given.
+void SetDefault(const MainScreen& mainScreen);
 
 // Creates a new store in Prefs; on failure the exception passes and Prefs keeps its value.
 void Initialize();

@@ -19,12 +19,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -171,16 +171,18 @@ void prefsWindow::Event_Open()
     PopupSize->move(Label4->x() + Label4->width(), PopupSize->y());
     PopupClick->move(Label5->x() + Label5->width(), PopupClick->y());
 
-    // Only an edited settings file holds values out of range: show the nearest one, store nothing.
-    PopupSize->setCurrentIndex(static_cast<int>(std::clamp<qint64>(Preferences::pPanelFontSize + 1, 0, 4)));
+    // Only an edited settings file holds other values. An unknown list size shows no size, and Save keeps it
+    // unless the user chooses one; any display mode but 0 and 2 lists the Scripts folder, which is shown.
+    const qint64 listSize = Preferences::pPanelFontSize;
+    PopupSize->setCurrentIndex(listSize >= -1 && listSize <= 3 ? int(listSize) + 1 : -1);
     CheckBox2->setChecked(Preferences::pIsHierarchical);
     CheckBox3->setChecked(Preferences::pShowIcon);
     CheckBox4->setChecked(Preferences::pShowNameExt);
     CheckBox6->setChecked(Preferences::pShowHotkey);
     CheckBox8->setChecked(Preferences::pIsSetFinderLabelColor);
     PopupClick->setCurrentIndex(Preferences::pIsSingleClick ? 1 : 0);
-    DisplayRadioButton[static_cast<int>(std::clamp<qint64>(Preferences::pDisplayMode, 0, 2))]->setChecked(
-        true);
+    const qint64 mode = Preferences::pDisplayMode;
+    DisplayRadioButton[mode == 0 || mode == 2 ? int(mode) : 1]->setChecked(true);
 
     const FolderItem folder = AliasConvert::toFolderitem(Preferences::pRegisteredFolderAliasString);
     showRegisteredFolder(folder);
@@ -209,7 +211,8 @@ void prefsWindow::PushButton1_Action()
     Preferences::pShowNameExt = CheckBox4->isChecked();
     Preferences::pShowHotkey = CheckBox6->isChecked();
     Preferences::pIsSetFinderLabelColor = CheckBox8->isChecked();
-    Preferences::pPanelFontSize = PopupSize->currentIndex() - 1;
+    if (PopupSize->currentIndex() >= 0)
+        Preferences::pPanelFontSize = PopupSize->currentIndex() - 1;
     for (int i = 0; i < 3; ++i)
         if (DisplayRadioButton[i]->isChecked())
             Preferences::pDisplayMode = i;
@@ -248,7 +251,10 @@ void prefsWindow::PushButton3_Action()
     const bool chosen = chooser.exec() == QDialog::Accepted;
     if (!self || !chosen || chooser.selectedFiles().isEmpty())
         return;
-    const FolderItem folder(chooser.selectedFiles().constFirst());
+    FolderItem folder(chooser.selectedFiles().constFirst());
+    // The chooser answers a link to a folder as the link: the folder it leads to is the one registered.
+    if (folder.Alias() && folder.IsFolder())
+        folder = FolderItem(QFileInfo(folder.NativePath()).canonicalFilePath());
     Preferences::pRegisteredFolderAliasString = AliasConvert::toAliasString(folder);
     showRegisteredFolder(folder);
 }

@@ -5,9 +5,11 @@
 #include "illustrator/forIllustrator.h"
 #include "platform/Platform.h"
 #include "support/FakePlatform.h"
+#include "support/NonRegularFiles.h"
 #include "support/StandinIllustratorFixture.h"
 #include "support/StandinLog.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 using namespace kelbotest;
@@ -134,6 +136,45 @@ TEST_F(RunnerHostileNamesTest, AScriptDeletedBeforeItRunsEndsTheRunQuietly)
         EXPECT_EQ(run.value("arguments").toArray(), (QJsonArray { "-l", "JavaScript", as }));
 
     // The next script runs as usual.
+    const QString next = dir.filePath("Scripts/next.jsx");
+    writeFile(next, "alert(\"next\");\n");
+    doJavascript(FolderItem(next));
+    const QList<QJsonObject> alerts = standin.log("event", "alert");
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].value("text").toString(), "next");
+    expectNothingElseRan();
+}
+
+// A pipe, socket or device named like a script would block the stand-in Illustrator, the compiled runner or
+// osascript when opened: every runner returns at once and hands none of them on.
+TEST_F(RunnerHostileNamesTest, NonRegularFilesNamedLikeScriptsReturnAtOnce)
+{
+    const struct {
+        const char* name;
+        void (*run)(const FolderItem&);
+    } runners[]
+        = { { "doJavascript", doJavascript }, { "doAppleScript", doAppleScript }, { "doJXA", doJXA } };
+    int n = 0;
+    for (const kelbotest::NonRegularFile& kind : kelbotest::kNonRegularFiles) {
+        for (const char* ext : { "jsx", "applescript", "scpt" }) {
+            const QString p = dir.filePath(QString("Scripts/odd%1.%2").arg(n++).arg(ext));
+            SCOPED_TRACE(testing::Message() << kind.kind << " named " << p.toStdString());
+            ASSERT_TRUE(kind.make(p));
+            for (const auto& runner : runners) {
+                SCOPED_TRACE(runner.name);
+                QElapsedTimer clock;
+                clock.start();
+                runner.run(FolderItem(p));
+                // A run that reached the file would wait for the 120-second reply time-out, or for ever.
+                ASSERT_LT(clock.elapsed(), 5000);
+            }
+        }
+    }
+    EXPECT_TRUE(standin.log("op", "doJavaScriptFile").isEmpty());
+    EXPECT_TRUE(readLog(toolLog, "op", "runAppleScript").isEmpty());
+    EXPECT_TRUE(readLog(toolLog, "op", "osascript").isEmpty());
+
+    // A script beside them runs as usual.
     const QString next = dir.filePath("Scripts/next.jsx");
     writeFile(next, "alert(\"next\");\n");
     doJavascript(FolderItem(next));

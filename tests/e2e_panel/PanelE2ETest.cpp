@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         kelbotest::installStandinDesktopPorts(desktop);
         qputenv("PATH", QByteArray(KELBO_STANDIN_BIN_DIR) + ":" + qgetenv("PATH"));
-        Preferences::SetDefault(QRect(0, 0, 1600, 1000));
+        Preferences::SetDefault({ QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000) });
         Preferences::pDisplayMode = 1;
         Preferences::pIsHidePanel = false;
         Preferences::pIsSingleClick = false;

@@ -91,6 +91,47 @@ protected:
              << "1";
         ASSERT_TRUE(run("xdotool", args));
     }
+    // Openbox's own resize: Alt held, the right button dragged from a point of the panel. Openbox takes the
+    // pointer over only once the drag has begun: steps sent all at once end before its resize starts, so they
+    // come at a hand's pace.
+    void altRightDrag(const QPoint& from, const QPoint& by)
+    {
+        const QString w = panel();
+        ASSERT_FALSE(w.isEmpty());
+        QStringList args {
+            "mousemove", "--window",  w,  QString::number(from.x()), QString::number(from.y()), "keydown",
+            "alt",       "mousedown", "3"
+        };
+        for (int step = 1; step <= 4; ++step)
+            args << "sleep"
+                 << "0.1"
+                 << "mousemove_relative"
+                 << "--" << QString::number(by.x() / 4) << QString::number(by.y() / 4);
+        args << "sleep"
+             << "0.1"
+             << "mouseup"
+             << "3"
+             << "keyup"
+             << "alt";
+        ASSERT_TRUE(run("xdotool", args));
+    }
+    // The panel's frame once it has stopped changing.
+    QRect settledFrame() const
+    {
+        QRect seen = windowGeometry(panel());
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
+            [&] {
+                const QRect before = seen;
+                return kelbotest::staysTrue(
+                    [&] {
+                        seen = windowGeometry(panel());
+                        return seen == before;
+                    },
+                    300);
+            },
+            kWait);
+        return seen;
+    }
     void doubleClickHeader()
     {
         ASSERT_TRUE(
@@ -244,6 +285,34 @@ TEST_F(PanelFrameX11, AFreshPanelAndOneMovedResizedOrCollapsedComeBackAfterARest
     EXPECT_EQ(waitForFrame(collapsed), collapsed) << "still collapsed after a restart";
     doubleClickHeader();
     EXPECT_EQ(waitForFrame(resized), resized) << "and restored to its size";
+}
+
+// The window manager resizes an expanded panel, but offers no resize while it is collapsed to its header, and
+// a restore gives back the frame from before the collapse.
+TEST_F(PanelFrameX11, TheWindowManagerCannotResizeACollapsedPanel)
+{
+    startKelbo();
+    bringIllustrator();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(waitForFrame(QRect(490, 200, 300, 250)), QRect(490, 200, 300, 250));
+
+    // The drag works on the expanded panel: it grows from its lower right.
+    altRightDrag({ 250, 200 }, { 40, 60 });
+    const QRect expanded = settledFrame();
+    ASSERT_EQ(expanded.topLeft(), QPoint(490, 200));
+    ASSERT_GT(expanded.width(), 300) << "openbox resizes the expanded panel";
+    ASSERT_GT(expanded.height(), 250) << "openbox resizes the expanded panel";
+
+    doubleClickHeader();
+    const QRect collapsed(expanded.topLeft(), QSize(expanded.width(), 38));
+    ASSERT_EQ(waitForFrame(collapsed), collapsed);
+    altRightDrag({ expanded.width() - 40, 25 }, { 40, 60 });
+    EXPECT_TRUE(kelbotest::staysTrue([&] { return windowGeometry(panel()) == collapsed; }, 1500))
+        << "the collapsed panel keeps its frame";
+
+    doubleClickHeader();
+    EXPECT_EQ(waitForFrame(expanded), expanded) << "restored to the frame from before the collapse";
 }
 
 // Every way to quit closes the windows first, so the panel stores where the user left it, and then saves:

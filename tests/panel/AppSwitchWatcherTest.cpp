@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         kelbotest::installFakePlatform();
-        Preferences::SetDefault(QRect(0, 0, 1600, 1000));
+        Preferences::SetDefault({ QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000) });
         Preferences::pDisplayMode = 1;
         Preferences::pIsHidePanel = false;
         ShortcutPrefs::pArrRegist.clear();

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         kelbotest::installFakePlatform();
-        Preferences::SetDefault(QRect());
+        Preferences::SetDefault(Preferences::MainScreen {});
         Preferences::pArrExpandIArias.clear();
         Preferences::pDisplayMode = 1;
         Preferences::pIsHierarchical = true;

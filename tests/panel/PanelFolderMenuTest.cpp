@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -41,20 +42,60 @@ TEST_F(PanelFixture, FolderMenuListsTheWholeTreeInFinderOrder)
                        "Beta/", "  Script 2", "  Script 10", "Gamma", "junk", "Run", "Tool", "Tools.old/" }));
 }
 
-TEST_F(PanelFixture, FolderMenuFollowsALinkOnlyOncePerRealFolder)
+TEST_F(PanelFixture, FolderMenuListsEveryLinkToAFolderAsItsTargetAndStopsOnlyLoops)
 {
     const QString top = folder(path("Top"));
     file(top + "/Sub/a.jsx");
-    // A link back to an ancestor, and two links to one folder elsewhere.
+    const QString b = file(top + "/Sub2/b.jsx");
+    // A link back to a folder open on the way down, a link to a sibling, and two links to one folder.
     QFile::link(top, top + "/Sub/Up");
-    file(path("Shared/s.jsx"));
+    QFile::link(top + "/Sub2", top + "/Sub/Sibling");
+    const QString s = file(path("Shared/s.jsx"));
     QFile::link(path("Shared"), top + "/Link1");
     QFile::link(path("Shared"), top + "/Link2");
 
     const auto root = list.popupRowMenu(FolderItem(top));
 
-    // Links show their targets; a real folder met again is a plain entry.
-    EXPECT_EQ(texts(*root), (QStringList { "Shared/", "  s", "Shared/", "Sub/", "  a", "  Top/" }));
+    // Links show their targets; only the loop is an entry without children.
+    EXPECT_EQ(texts(*root),
+              (QStringList { "Shared/", "  s", "Shared/", "  s", "Sub/", "  a", "  Sub2/", "    b", "  Top/",
+                             "Sub2/", "  b" }));
+
+    // The scripts under the second link and under the sibling link run.
+    list.showFolderMenu = [](const FolderMenuEntry& menu) -> const FolderMenuEntry* {
+        return menu.children.at(1)->children.at(0).get();
+    };
+    list.popupRow(FolderItem(top));
+    list.showFolderMenu = [](const FolderMenuEntry& menu) -> const FolderMenuEntry* {
+        return menu.children.at(2)->children.at(1)->children.at(0).get();
+    };
+    list.popupRow(FolderItem(top));
+    EXPECT_EQ(ran, (QStringList { "JS " + s, "JS " + b }));
+}
+
+// Links to links multiply the entries of a tree: fourteen levels of two links each would list one folder
+// 16,384 times. The menu stops reading folders long before.
+TEST_F(PanelFixture, FolderMenuReadsABoundedNumberOfFolders)
+{
+    const int levels = 14;
+    for (int i = 0; i < levels; ++i) {
+        const QString level = folder(path(QString("L%1").arg(i)));
+        QFile::link(path(QString("L%1").arg(i + 1)), level + "/x");
+        QFile::link(path(QString("L%1").arg(i + 1)), level + "/y");
+    }
+    file(path(QString("L%1/s.jsx").arg(levels)));
+
+    const auto root = list.popupRowMenu(FolderItem(path("L0")));
+
+    std::function<int(const FolderMenuEntry&)> foldersListed = [&](const FolderMenuEntry& e) {
+        int n = e.children.empty() ? 0 : 1;
+        for (const auto& c : e.children)
+            n += foldersListed(*c);
+        return n;
+    };
+    const int listed = foldersListed(*root);
+    EXPECT_GT(listed, 500) << "links are followed";
+    EXPECT_LE(listed, 2000);
 }
 
 TEST_F(PanelFixture, FolderMenuStopsAtASaneDepth)

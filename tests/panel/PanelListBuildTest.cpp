@@ -348,30 +348,6 @@ TEST_F(PanelFixture, RunningARowByKind)
     EXPECT_FALSE(list.Listbox1.Expanded(f));
 }
 
-TEST_F(PanelFixture, ContextRowFromY)
-{
-    for (int i = 0; i < 10; ++i)
-        file(scripts(QString("s%1.jsx").arg(i)));
-    list.setScriptAI(app());
-    list.Listbox1.Height = 100;
-    list.SetScrollMax();
-    list.setScrollBarValue(2);
-
-    EXPECT_TRUE(list.Listbox1_ConstructContextualMenu(50));
-    EXPECT_EQ(list.Listbox1.ListIndex(), 2 + 50 / 23);
-    EXPECT_TRUE(list.Listbox1_ConstructContextualMenu(0));
-    EXPECT_EQ(list.Listbox1.ListIndex(), 2);
-
-    EXPECT_FALSE(list.Listbox1_ConstructContextualMenu(23 * 20));
-    EXPECT_EQ(list.Listbox1.ListIndex(), -1);
-
-    Preferences::pIsSingleClick = true;
-    list.Listbox1.setListIndex(3);
-    ran.clear();
-    EXPECT_FALSE(list.Listbox1_ConstructContextualMenu(0));
-    EXPECT_EQ(list.Listbox1.ListIndex(), 3);
-}
-
 TEST_F(PanelFixture, RegisterItemIsEnabledOnlyForAnUnregisteredExistingScript)
 {
     const QString known = file(scripts("known.jsx"));
@@ -463,4 +439,46 @@ TEST_F(PanelFixture, ARebuildReadsTheShortcutFileAtMostOnce)
 
     EXPECT_EQ(rows(), (Rows { "F||fold", "  a||JS", "  b||JS", "  c||JS" }));
     EXPECT_EQ(reports.size(), 1);
+}
+
+// Numbers an edited settings file may hold outside the ranges the program writes: any display mode but 0 and
+// 2 lists Illustrator's Scripts folder, and an unknown list size keeps the list's font, text size and row
+// height and shows no row pictures, in every view.
+TEST_F(PanelFixture, SettingsOutsideTheirRangesActAsTheirReadersSay)
+{
+    Preferences::pShowIcon = true;
+    const QString a = file(scripts("a.jsx"));
+    folder(scripts("Folder"));
+    file(ShortcutPrefs::getShortcutSettingFile().NativePath(), line(a, "\u2318,map_B").toUtf8());
+    Preferences::pRegisteredFolderAliasString.clear();
+    // Numbers that an int would take for 0, 1 or 2.
+    for (const qint64 mode : { qint64(3), qint64(-1), qint64(1) << 32, (qint64(1) << 32) + 2 }) {
+        SCOPED_TRACE(mode);
+        Preferences::pDisplayMode = mode;
+        list.setScriptAI(app());
+        EXPECT_EQ(rows(), (Rows { "a|\u2318B|JS", "Folder||fold" }));
+    }
+
+    Preferences::pDisplayMode = 1;
+    for (const qint64 size : { qint64(7), qint64(-2), (qint64(1) << 32) + 1 }) {
+        SCOPED_TRACE(size);
+        // The size before: Smallest.
+        Preferences::pPanelFontSize = 3;
+        list.setScriptAI(app());
+        ASSERT_FALSE(list.Listbox1.row(0).picture.isNull());
+
+        Preferences::pPanelFontSize = size;
+        for (const qint64 mode : { 1, 0 }) {
+            Preferences::pDisplayMode = mode;
+            list.setScriptAI(app());
+            ASSERT_GE(list.Listbox1.RowCount(), 1);
+            EXPECT_EQ(list.Listbox1.TextFont, "SmallSystem");
+            EXPECT_EQ(list.Listbox1.TextSize, 10);
+            EXPECT_EQ(list.Listbox1.DefaultRowHeight, 17);
+            for (int i = 0; i < list.Listbox1.RowCount(); ++i)
+                EXPECT_TRUE(list.Listbox1.row(i).picture.isNull())
+                    << "display mode " << mode << ", row " << i;
+        }
+        Preferences::pDisplayMode = 1;
+    }
 }

@@ -255,11 +255,14 @@ TEST_F(PreferencesFileTest, BadValuesFallBackAndNeverTouchTheFile)
         { "not json", [] { EXPECT_EQ(P::pDisplayMode, 1) << "defaults"; } },
         { "[1, 2, 3]", [] { EXPECT_EQ(P::pPanelWidth, 300) << "defaults"; } },
         { R"({"DisplayMode": "2"})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
-        { R"({"DisplayMode": 3})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
-        { R"({"DisplayMode": -1})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
+        // Numbers outside the ranges the program writes are taken as they are; their readers decide.
+        { R"({"DisplayMode": 3})", [] { EXPECT_EQ(P::pDisplayMode, 3); } },
+        { R"({"DisplayMode": -1})", [] { EXPECT_EQ(P::pDisplayMode, -1); } },
+        { R"({"DisplayMode": 1e300})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
         { R"({"DisplayMode": null})", [] { EXPECT_EQ(P::pDisplayMode, 0); } },
-        { "{\"" + w + R"(ListSize": 9})", [] { EXPECT_EQ(P::pPanelFontSize, 0); } },
-        { "{\"" + w + R"(ListSize": -2})", [] { EXPECT_EQ(P::pPanelFontSize, 0); } },
+        { "{\"" + w + R"(ListSize": 9})", [] { EXPECT_EQ(P::pPanelFontSize, 9); } },
+        { "{\"" + w + R"(ListSize": -2})", [] { EXPECT_EQ(P::pPanelFontSize, -2); } },
+        { "{\"" + w + R"(ListSize": 4294967297})", [] { EXPECT_EQ(P::pPanelFontSize, 4294967297); } },
         { "{\"" + w + R"(ListSize": 3})", [] { EXPECT_EQ(P::pPanelFontSize, 3); } },
         { "{\"" + w + R"(ShowIcon": 1})", [] { EXPECT_FALSE(P::pShowIcon); } },
         { "{\"" + w + R"(Top": "12"})", [] { EXPECT_EQ(P::pPanelTop, 0); } },
@@ -297,16 +300,24 @@ TEST_F(PreferencesFileTest, BadValuesFallBackAndNeverTouchTheFile)
     }
 }
 
+// Centred in the free width, from the screen's left edge: a dock at the left is not counted, while a main
+// screen that lies right of another starts where it lies.
 TEST_F(PreferencesFileTest, DefaultsCentreTheWindowsOnTheMainScreensFreeArea)
 {
     struct Case {
-        QRect available;
+        QRect screen, available;
         qint64 panelLeft, shortcutLeft, prefsLeft;
     };
+    const QRect at0(0, 0, 1600, 900);
+    const QRect right(1920, 0, 1600, 900);
     const QList<Case> cases = {
-        { QRect(0, 25, 1440, 875), 570, 500, 520 },  { QRect(0, 25, 1439, 875), 569, 499, 519 },
-        { QRect(0, 25, 299, 875), 0, -70, -50 },     { QRect(0, 25, 297, 875), -1, -71, -51 },
-        { QRect(80, 25, 1440, 875), 570, 500, 520 },
+        { at0, QRect(0, 25, 1440, 875), 570, 500, 520 },
+        { at0, QRect(0, 25, 1439, 875), 569, 499, 519 },
+        { at0, QRect(0, 25, 299, 875), 0, -70, -50 },
+        { at0, QRect(0, 25, 297, 875), -1, -71, -51 },
+        { at0, QRect(80, 25, 1440, 875), 570, 500, 520 },
+        { right, QRect(1920, 25, 1440, 875), 2490, 2420, 2440 },
+        { right, QRect(2000, 25, 1440, 875), 2490, 2420, 2440 },
     };
     for (const Case& c : cases) {
         resetVariables();
@@ -315,7 +326,7 @@ TEST_F(PreferencesFileTest, DefaultsCentreTheWindowsOnTheMainScreensFreeArea)
         P::pPanelListIndex = 3;
         P::pPanelScrollPosition = 9;
         P::pPrefsVer = 10;
-        P::SetDefault(c.available);
+        P::SetDefault({ c.screen, c.available });
         EXPECT_EQ(P::pPanelLeft, c.panelLeft);
         EXPECT_EQ(P::pPanelTop, 225);
         EXPECT_EQ(P::pShortcatWinLeft, c.shortcutLeft);

@@ -5,6 +5,8 @@
 #include "common/AliasConvert.h"
 #include "common/FolderItem.h"
 #include "common/General.h"
+#include "support/AppleScriptText.h"
+#include "support/FakeScriptHost.h"
 #include "support/FakeWorkspace.h"
 
 #include <QApplication>
@@ -388,23 +390,58 @@ TEST_F(PrefsWindowTest, DoubleClickOnTheIconRevealsTheRegisteredFolder)
     EXPECT_EQ(static_cast<FakeWorkspace&>(Platform::workspace()).revealed, QStringList { folderPath() });
 }
 
-TEST_F(PrefsWindowTest, OutOfRangeValuesAreShownClampedAndKept)
+// Only an edited settings file holds such numbers (also ones an int would take for a size or mode in range).
+// The window opens with them: no size shown and the Scripts folder mode, which the panel lists for them;
+// Cancel keeps both, Save keeps the size unless one is chosen.
+TEST_F(PrefsWindowTest, ValuesOutsideTheirRangesOpenAndAreKept)
 {
-    P::pDisplayMode = 7;
-    P::pPanelFontSize = -5;
-    open();
-    EXPECT_TRUE(window->DisplayRadioButton[2]->isChecked());
-    EXPECT_EQ(window->PopupSize->currentIndex(), 0);
-    closeByCloseBox();
-    EXPECT_EQ(P::pDisplayMode, 7);
-    EXPECT_EQ(P::pPanelFontSize, -5);
+    const struct {
+        qint64 mode, size;
+    } cases[] = { { 7, -5 }, { -3, 40 }, { (qint64(1) << 32) + 2, qint64(1) << 32 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << ", " << c.size);
+        P::pDisplayMode = c.mode;
+        P::pPanelFontSize = c.size;
+        open();
+        EXPECT_TRUE(window->DisplayRadioButton[1]->isChecked());
+        EXPECT_EQ(window->PopupSize->currentIndex(), -1);
+        closeByCloseBox();
+        EXPECT_EQ(P::pDisplayMode, c.mode);
+        EXPECT_EQ(P::pPanelFontSize, c.size);
 
-    P::pDisplayMode = -3;
-    P::pPanelFontSize = 40;
+        open();
+        window->PushButton1_Action();
+        KTRY_VERIFY(window.isNull());
+        EXPECT_EQ(P::pDisplayMode, 1);
+        EXPECT_EQ(P::pPanelFontSize, c.size);
+    }
     open();
-    EXPECT_TRUE(window->DisplayRadioButton[0]->isChecked());
-    EXPECT_EQ(window->PopupSize->currentIndex(), 4);
+    window->PopupSize->setCurrentIndex(0);
+    window->PushButton1_Action();
+    KTRY_VERIFY(window.isNull());
+    EXPECT_EQ(P::pPanelFontSize, -1);
+}
+
+// A link to a folder chosen in the chooser registers the folder it leads to, shown with its icon and name.
+TEST_F(PrefsWindowTest, RegisteringALinkToAFolderRegistersTheFolder)
+{
+    const QString link = supportDir.filePath("link to scripts");
+    ASSERT_TRUE(QFile::link(folderPath(), link));
+    open();
+    whenModal<QFileDialog>([&](QFileDialog* chooser) {
+        chooser->setDirectory(link);
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    window->PushButton3_Action();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->Label3->text(), "My Scripts");
+    EXPECT_FALSE(window->Canvas1->pixmap().isNull());
+    EXPECT_EQ(AliasConvert::toFolderitem(P::pRegisteredFolderAliasString).NativePath(),
+              QFileInfo(folderPath()).canonicalFilePath());
     closeByCloseBox();
+
+    open();
+    EXPECT_EQ(window->Label3->text(), "My Scripts") << "and so when the window opens again";
 }
 
 TEST_F(PrefsWindowTest, OpensAfterADamagedSettingsFile)
@@ -436,6 +473,98 @@ TEST_F(PrefsWindowTest, RunsModallyAndTheAccessorMakesOneWindow)
     EXPECT_TRUE(P::pIsSetFinderLabelColor) << "Return is Save";
     window = prefsWindow::instance();
     EXPECT_FALSE(window.isNull()) << "a fresh window after the close";
+}
+
+// The focus goes through the controls in the window's order. Tab follows it and goes on round to the first,
+// passing over what the system passes over: a disabled control, and the display-mode buttons after the first,
+// since the three are one stop (the arrow keys move among them).
+TEST_F(PrefsWindowTest, TheFocusGoesThroughTheControlsInTheWindowsOrder)
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(testing::Message() << "display mode " << mode);
+        P::pDisplayMode = mode;
+        open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const QList<QWidget*> order = { window->PushButton1,
+                                        window->PushButton2,
+                                        window->CheckBox2,
+                                        window->CheckBox3,
+                                        window->CheckBox4,
+                                        window->DisplayRadioButton[1],
+                                        window->DisplayRadioButton[2],
+                                        window->PushButton3,
+                                        window->CheckBox6,
+                                        window->DisplayRadioButton[0],
+                                        window->PopupSize,
+                                        window->PopupClick,
+                                        window->CheckBox8 };
+        const auto name = [](QWidget* w) {
+            return w ? QString(w->metaObject()->className()) + " " + w->property("text").toString()
+                     : QString("nothing");
+        };
+
+        QStringList chain;
+        QWidget* w = window->PushButton1;
+        do {
+            if (order.contains(w))
+                chain << name(w);
+            w = w->nextInFocusChain();
+        } while (w && w != window->PushButton1);
+        QStringList wanted;
+        for (QWidget* control : order)
+            wanted << name(control);
+        EXPECT_EQ(chain, wanted);
+
+        QStringList tabs;
+        QStringList stops;
+        for (QWidget* control : order)
+            if (control->isEnabled()
+                && (!qobject_cast<QRadioButton*>(control) || control == window->DisplayRadioButton[1]))
+                stops << name(control);
+        stops << name(window->PushButton1);
+        window->PushButton1->setFocus(Qt::TabFocusReason);
+        for (int i = 1; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabs << name(QApplication::focusWidget());
+        }
+        EXPECT_EQ(tabs, stops.mid(1));
+        closeByCloseBox();
+    }
+}
+
+// Every way of closing brings the served Illustrator back to the front, once; with none running nothing is
+// asked of any application.
+TEST_F(PrefsWindowTest, ClosingBringsTheServedIllustratorToTheFront)
+{
+    auto& workspace = static_cast<FakeWorkspace&>(Platform::workspace());
+    auto& scripts = static_cast<FakeScriptHost&>(Platform::scriptHost());
+    const QString served = QStringLiteral("/Applications/Adobe Illustrator 2025/Adobe Illustrator.app");
+    const QString activate = tell(served, "activate");
+    const std::pair<const char*, std::function<void(prefsWindow*)>> ways[] = {
+        { "Save", [](prefsWindow* w) { QTest::mouseClick(w->PushButton1, Qt::LeftButton); } },
+        { "Cancel", [](prefsWindow* w) { QTest::mouseClick(w->PushButton2, Qt::LeftButton); } },
+        { "Escape", [](prefsWindow* w) { QTest::keyClick(w, Qt::Key_Escape); } },
+        { "close box", [](prefsWindow* w) { w->close(); } },
+    };
+    App::instance().curentAppNativePath = served;
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        for (const bool running : { false, true }) {
+            SCOPED_TRACE(running ? "Illustrator runs" : "no Illustrator runs");
+            workspace.apps.clear();
+            if (running)
+                workspace.launch("com.adobe.illustrator", served);
+            scripts.compiled.clear();
+            open();
+            EXPECT_TRUE(scripts.compiled.isEmpty()) << "nothing while it opens";
+            way(window);
+            KTRY_VERIFY(window.isNull());
+            EXPECT_EQ(scripts.compiled.count(activate), running ? 1 : 0);
+            EXPECT_EQ(scripts.compiled.size(), running ? 1 : 0);
+        }
+    }
+    App::instance().curentAppNativePath.clear();
 }
 
 } // namespace
