@@ -3,7 +3,6 @@
 #include "app/HTMLViewer.h"
 
 #include <QCoreApplication>
-#include <QOpenGLContext>
 #include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -11,11 +10,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <unistd.h>
-
-QT_BEGIN_NAMESPACE
-// Qt's own setter of the context that its OpenGL contexts share; exported for modules like this one.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-QT_END_NAMESPACE
 
 namespace {
 
@@ -118,22 +112,7 @@ private:
         // starts Kelbo still sees the change log, without the sandbox.
         if (::geteuid() == 0)
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        shareOpenGLContext();
         return true;
-    }
-
-    // The engine draws through the OpenGL context that Qt's contexts share, which Qt makes only when asked
-    // before the application object exists; loaded later, the engine would crash on the missing context.
-    // It gets one now as Qt would have made it: kept for the run, and set even where the display has no
-    // OpenGL, which tells the engine to draw in software.
-    static void shareOpenGLContext()
-    {
-        if (QOpenGLContext::globalShareContext())
-            return;
-        auto* context = new QOpenGLContext;
-        context->setFormat(QSurfaceFormat::defaultFormat());
-        context->create();
-        qt_gl_set_global_share_context(context);
     }
 };
 
