@@ -2,7 +2,10 @@
 // window first opens, so that no other run pays for the engine.
 #include "app/HTMLViewer.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -22,6 +25,15 @@ public:
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
             if (mLoadFinished)
                 mLoadFinished(ok);
+        });
+        // The page tells only asynchronously where its selection lies; the menus ask synchronously, so the
+        // answer is kept from the selection's last change.
+        connect(this, &QWebEngineView::selectionChanged, this, [this] {
+            QPointer<WebEngineHTMLViewer> self(this);
+            page()->runJavaScript(kSelectionEditable, [self](const QVariant& editable) {
+                if (self)
+                    self->mSelectionEditable = editable.toBool();
+            });
         });
     }
 
@@ -84,7 +96,29 @@ public:
         }
     }
 
+    bool canEdit(Edit action) const override
+    {
+        switch (action) {
+        case Edit::Copy:
+            return hasSelection();
+        case Edit::Cut:
+        case Edit::Clear:
+            return hasSelection() && mSelectionEditable;
+        case Edit::Paste:
+            return mSelectionEditable && QGuiApplication::clipboard()->mimeData()
+                && QGuiApplication::clipboard()->mimeData()->hasText();
+        case Edit::SelectAll:
+            return true;
+        }
+        return false;
+    }
+
 private:
+    static constexpr const char* kSelectionEditable
+        = "(function () { var e = document.activeElement; return !!e && (e.isContentEditable"
+          " || e.tagName === 'TEXTAREA' || (e.tagName === 'INPUT' && !e.readOnly)); })()";
+
+    bool mSelectionEditable = false;
     std::function<void(bool)> mLoadFinished;
     QList<QWebEngineScript> mScripts;
 };
