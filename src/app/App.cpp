@@ -305,6 +305,8 @@ bool App::_HelpChangeLog_Action()
 {
     General::SetFrontMyself();
     ChangeLogWindow* window = ChangeLogWindow::instance();
+    // Chosen again while minimised, it comes back as it was before.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
