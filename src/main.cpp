@@ -10,7 +10,6 @@
 
 int main(int argc, char** argv)
 {
-    LinuxPlatform::prepareFonts();
     App app(argc, argv);
     LinuxPlatform::install();
     app._EarlyStartup();

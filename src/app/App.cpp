@@ -37,8 +37,21 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace {
+
+// What the toolkit reads only while the application object is made.
+int& beforeTheToolkitStarts(int& argc)
+{
+    // The change log's web view, loaded long after, draws through the OpenGL context that Qt's contexts
+    // share; Qt makes that context only when asked before it starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return argc;
+}
+
+} // namespace
+
 App::App(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(beforeTheToolkitStarts(argc), argv)
 {
     SystemFonts::setApplicationFont();
     ControlStyle::install();
@@ -297,6 +310,8 @@ bool App::_HelpChangeLog_Action()
 {
     General::SetFrontMyself();
     ChangeLogWindow* window = ChangeLogWindow::instance();
+    // Chosen again while minimised, it comes back as it was before.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -9,6 +9,7 @@
 #include "common/LocalizedMenu.h"
 #include "common/WindowEx.h"
 
+#include <QHash>
 #include <QMenuBar>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -106,6 +107,19 @@ void ChangeLogWindow::showEvent(QShowEvent* event)
 void ChangeLogWindow::Event_Open()
 {
     WindowEx::AdjustWindow(this);
+}
+
+bool ChangeLogWindow::validateMenuItem(const QString& name) const
+{
+    static const QHash<QString, HTMLViewer::Edit> actions {
+        { QStringLiteral("EditClear"), HTMLViewer::Edit::Clear },
+        { QStringLiteral("EditCopy"), HTMLViewer::Edit::Copy },
+        { QStringLiteral("EditCut"), HTMLViewer::Edit::Cut },
+        { QStringLiteral("EditPaste"), HTMLViewer::Edit::Paste },
+        { QStringLiteral("EditSelectAll"), HTMLViewer::Edit::SelectAll },
+    };
+    const auto action = actions.constFind(name);
+    return action != actions.cend() && mHTMLViewer1->canEdit(*action);
 }
 
 bool ChangeLogWindow::EditClear()

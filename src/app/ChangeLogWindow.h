@@ -37,6 +37,8 @@ public slots:
     bool EditCut();
     bool EditPaste();
     bool EditSelectAll();
+    // Whether the page can do what the item of that name asks now.
+    bool validateMenuItem(const QString& name) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -24,6 +24,9 @@ public:
     // Called when a load ends: true with the page shown, false with a page that says it failed.
     virtual void setLoadFinished(std::function<void(bool ok)> handler) = 0;
     virtual void edit(Edit action) = 0;
+    // Whether the action can be done now: copying needs a selection; cutting, pasting and deleting need it in
+    // a place of the page that takes typing.
+    virtual bool canEdit(Edit action) const = 0;
 };
 
 // What the module gives: web views.

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -80,22 +82,36 @@ bool clearSelection(QWidget* w)
     return false;
 }
 
-// A window's own handler of an item: a public method of the item's name without parameters answering bool.
-bool runWindowHandler(QWidget* window, const QString& name)
+// Whether the clipboard holds text: its formats only, never its contents, which a large clipboard or a slow
+// owner would make costly.
+bool clipboardHasText()
 {
-    if (!window)
-        return false;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+// A window's own handler of an item: a public method of the item's name without parameters answering bool.
+QMetaMethod windowHandler(const QWidget* window, const QString& name)
+{
+    if (!window || name.isEmpty())
+        return {};
     const QMetaObject* meta = window->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
-        if (m.access() != QMetaMethod::Public || m.parameterCount() != 0
-            || m.returnMetaType() != QMetaType::fromType<bool>() || QString::fromLatin1(m.name()) != name)
-            continue;
-        bool handled = false;
-        m.invoke(window, Qt::DirectConnection, Q_RETURN_ARG(bool, handled));
-        return handled;
+        if (m.access() == QMetaMethod::Public && m.parameterCount() == 0
+            && m.returnMetaType() == QMetaType::fromType<bool>() && QString::fromLatin1(m.name()) == name)
+            return m;
     }
-    return false;
+    return {};
+}
+
+bool runWindowHandler(QWidget* window, const QString& name)
+{
+    const QMetaMethod handler = windowHandler(window, name);
+    bool handled = false;
+    if (handler.isValid())
+        handler.invoke(window, Qt::DirectConnection, Q_RETURN_ARG(bool, handled));
+    return handled;
 }
 
 } // namespace
@@ -106,8 +122,9 @@ MenuBar::MenuBar()
     Untitled1();
     Untitled2();
     Untitled3();
-    // Shortcuts of disabled items do not fire, so states follow the focus as well as the menus' opening.
-    connect(qApp, &QApplication::focusChanged, this, &MenuBar::updateMenuStates);
+    // Shortcuts of disabled items do not fire: the states are brought up to date as a menu opens and as one
+    // of the items' keys is pressed, before the toolkit looks for the item to trigger.
+    qApp->installEventFilter(this);
 }
 
 MenuBar::~MenuBar()
@@ -136,6 +153,8 @@ QAction* MenuBar::addItem(const QString& menuName, QAction* item, const QString&
     } else {
         item->setText(text);
         item->setShortcut(keyEquivalent(shortcut));
+        if (!item->shortcut().isEmpty())
+            m_shortcuts << item->shortcut();
         // The items serve every window, the panel (which shows no menu bar) included.
         item->setShortcutContext(Qt::ApplicationShortcut);
         const QString itemName = name;
@@ -242,8 +261,38 @@ void MenuBar::updateEditItems()
     const bool selected = text && hasSelection(text);
     item(QStringLiteral("EditCut"))->setEnabled(editable && selected);
     item(QStringLiteral("EditCopy"))->setEnabled(selected);
-    item(QStringLiteral("EditPaste"))->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
+    item(QStringLiteral("EditPaste"))->setEnabled(editable && clipboardHasText());
     item(QStringLiteral("EditClear"))->setEnabled(editable && selected);
+}
+
+void MenuBar::validateWindowItems()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        return;
+    const QMetaObject* meta = window->metaObject();
+    const int index = meta->indexOfMethod("validateMenuItem(QString)");
+    if (index < 0)
+        return;
+    const QMetaMethod validate = meta->method(index);
+    for (QMenu* menu : std::as_const(m_menus)) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !windowHandler(window, a->objectName()).isValid())
+                continue;
+            bool enabled = false;
+            validate.invoke(window, Qt::DirectConnection, Q_RETURN_ARG(bool, enabled),
+                            Q_ARG(QString, a->objectName()));
+            a->setEnabled(enabled);
+        }
+    }
+}
+
+bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride
+        && m_shortcuts.contains(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+        updateMenuStates();
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBar::updateMenuStates()
@@ -254,6 +303,7 @@ void MenuBar::updateMenuStates()
             if (auto* standard = qobject_cast<CocoaMenu::CocoaMenuItem*>(a))
                 standard->handleEnableMenu();
     updateEditItems();
+    validateWindowItems();
 }
 
 bool MenuBar::choose(const QString& name)

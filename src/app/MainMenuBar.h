@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -34,7 +35,8 @@ public:
     // handler of its own that takes the choice.
     void addMenuHandler(const QString& name, std::function<bool()> handler);
 
-    // Brings texts and enabled states up to date, as before a menu opens.
+    // Brings texts and enabled states up to date, as before a menu opens. A window that handles an item
+    // itself also says whether it can do it now, through a public bool validateMenuItem(QString name).
     void updateMenuStates();
 
     // Chooses the item of that name as the user would: the active window's own handler (a public slot or
@@ -46,6 +48,9 @@ signals:
     // The application's menu-state update runs here.
     void enableMenuItems();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Untitled0();
     void Untitled1();
@@ -56,9 +61,11 @@ private:
     QAction* addItem(const QString& menuName, QAction* item, const QString& name, bool autoEnabled,
                      const QString& text, const QString& shortcut);
     void updateEditItems();
+    void validateWindowItems();
 
     QList<QMenu*> m_menus;
     QHash<QString, std::function<bool()>> m_handlers;
+    QList<QKeySequence> m_shortcuts;
 };
 
 // The one menu bar, built on first use.

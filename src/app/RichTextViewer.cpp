@@ -52,3 +52,10 @@ void RichTextViewer::edit(Edit action)
     else if (action == Edit::SelectAll)
         selectAll();
 }
+
+bool RichTextViewer::canEdit(Edit action) const
+{
+    if (action == Edit::Copy)
+        return textCursor().hasSelection();
+    return action == Edit::SelectAll;
+}

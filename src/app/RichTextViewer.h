@@ -24,6 +24,7 @@ public:
         mLoadFinished = std::move(handler);
     }
     void edit(Edit action) override;
+    bool canEdit(Edit action) const override;
 
     // The page that says the address could not be loaded, and why.
     static QString errorPage(const QUrl& url, const QString& reason);

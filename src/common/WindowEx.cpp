@@ -1,7 +1,9 @@
 #include "common/WindowEx.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace WindowEx {
@@ -199,6 +201,19 @@ int StyleMask(const QWidget* window)
     if (f.testFlag(Qt::FramelessWindowHint))
         mask |= FullSizeContentView;
     return mask;
+}
+
+void UndoMinimize(QWidget* window, QEvent* event)
+{
+    if (event->type() != QEvent::WindowStateChange || !(window->windowState() & Qt::WindowMinimized))
+        return;
+    // After the toolkit has finished with the change it reports.
+    QTimer::singleShot(0, window, [window] {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 } // namespace WindowEx

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSize>
 
+class QEvent;
 class QScreen;
 class QWidget;
 
@@ -61,5 +62,9 @@ void HideTitlebar(QWidget* window);
 void HideTitlebarButton(QWidget* window);
 // The window's chrome as a style mask (StyleMaskBits).
 int StyleMask(const QWidget* window);
+
+// For a modal window's changeEvent: a minimise, which a window manager may offer all the same, is undone at
+// once, since the window would block the whole application out of sight.
+void UndoMinimize(QWidget* window, QEvent* event);
 
 } // namespace WindowEx

@@ -78,6 +78,12 @@ prefsWindow::prefsWindow()
 
 prefsWindow::~prefsWindow() = default;
 
+void prefsWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    WindowEx::UndoMinimize(this, event);
+}
+
 void prefsWindow::CreateControls()
 {
     Label4 = new QLabel(Localized::kLabel_Size(), mContent);

@@ -151,15 +151,7 @@ void ShortcutWindow::closeEvent(QCloseEvent* event)
 void ShortcutWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimised by a window manager that offers it all the same: the modal window would block the
-        // application out of sight, so it comes back at once.
-        QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-            activateWindow();
-        });
-    }
+    WindowEx::UndoMinimize(this, event);
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             Event_Activate();

@@ -6,6 +6,7 @@
 #include "app/MainMenuBar.h"
 #include "app/RichTextViewer.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QUuid>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 
 using namespace apptest;
 
@@ -80,6 +82,7 @@ TEST_F(AppTest, ChangeLogAsksForTheLanguagesPageOverHttpsWithAFreshUuid)
     EXPECT_EQ(a.scheme(), "https");
     EXPECT_EQ(a.path(), "/kelbo/change-log-en.html");
     EXPECT_FALSE(QUuid::fromString(a.query()).isNull()) << a.query().toStdString();
+    EXPECT_EQ(a.query(), a.query().toUpper()) << "the UUID in upper case, as the system writes it";
     EXPECT_EQ(ChangeLogWindow::instance(), first) << "an open window is reused";
     EXPECT_EQ(first->requestedUrl(), a) << "and not loaded again";
     first->close();
@@ -242,4 +245,75 @@ TEST_F(AppTest, StartUpLeavesTheWebViewUnloadedUntilTheChangeLogOpens)
     EXPECT_FALSE(*mapped("KelboWebView"));
     ChangeLogWindow::instance();
     EXPECT_TRUE(*mapped("KelboWebView"));
+}
+
+namespace {
+
+// The Edit items the menus offer now, for the window in front.
+QStringList enabledEditItems()
+{
+    MainMenuBar::MainMenuBar()->updateMenuStates();
+    QStringList enabled;
+    for (const char* name : { "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll" })
+        if (MainMenuBar::MainMenuBar()->item(QString::fromLatin1(name))->isEnabled())
+            enabled << QString::fromLatin1(name);
+    return enabled;
+}
+
+} // namespace
+
+// The Edit items act on the page and are offered as the page can do them: Select All always, Copy with a
+// selection, Cut, Paste and Delete only where the page takes typing.
+TEST_F(AppTest, ChangeLogEditItemsActOnThePage)
+{
+    LocalHttpServer site;
+    site.add("/kelbo/change-log-en.html", "text/html; charset=utf-8",
+             "<!DOCTYPE html><html><head><title>served</title></head>"
+             "<body><p>3.8.0: first entry</p><textarea id=\"note\">draft</textarea></body></html>");
+    QPointer<ChangeLogWindow> w = ChangeLogWindow::instance();
+    w->HTMLViewer1()->loadFromOrigin(site.url("/kelbo/change-log-en.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title(w) == "served"; }, kWait));
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    KTRY_VERIFY(QApplication::activeWindow() == w);
+    EXPECT_EQ(enabledEditItems(), QStringList { "EditSelectAll" }) << "nothing selected";
+
+    EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("EditSelectAll"));
+    KTRY_COMPARE_WITH_TIMEOUT(enabledEditItems(), QStringList({ "EditCopy", "EditSelectAll" }), kWait);
+    QApplication::clipboard()->clear();
+    EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("EditCopy"));
+    KTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains("3.8.0: first entry"), kWait);
+
+    webView(w)->page()->runJavaScript("var t = document.getElementById('note'); t.focus(); t.select();");
+    KTRY_COMPARE_WITH_TIMEOUT(
+        enabledEditItems(), QStringList({ "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll" }),
+        kWait);
+    EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("EditClear"));
+    // Answers may come after the test has ended: they go to storage that outlives it.
+    const auto note = std::make_shared<QString>(QStringLiteral("draft"));
+    const auto readNote = [&] {
+        webView(w)->page()->runJavaScript("document.getElementById('note').value",
+                                          [note](const QVariant& v) { *note = v.toString(); });
+        return note->isEmpty();
+    };
+    KTRY_VERIFY_WITH_TIMEOUT(readNote(), kWait);
+}
+
+// Without the web view the page's rich text offers what a read-only document can do.
+TEST_F(AppTest, ChangeLogRichTextOffersCopyOfASelectionAndSelectAll)
+{
+    QWidget window;
+    auto* viewer = new RichTextViewer(&window);
+    viewer->setHtml("<p>3.8.0: first entry</p>");
+    using Edit = HTMLViewer::Edit;
+    const auto offered = [viewer] {
+        QList<Edit> edits;
+        for (const Edit e : { Edit::Cut, Edit::Copy, Edit::Paste, Edit::Clear, Edit::SelectAll })
+            if (viewer->canEdit(e))
+                edits << e;
+        return edits;
+    };
+    EXPECT_EQ(offered(), QList<Edit> { Edit::SelectAll });
+    viewer->edit(Edit::SelectAll);
+    EXPECT_EQ(offered(), QList<Edit>({ Edit::Copy, Edit::SelectAll }));
 }

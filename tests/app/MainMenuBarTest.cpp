@@ -5,9 +5,11 @@
 #include "prefs/Preferences.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -39,6 +41,32 @@ public slots:
     {
         ++closeChosen;
         return true;
+    }
+};
+
+// Clipboard contents that count every question about them and every read of them.
+class CountingMimeData : public QMimeData
+{
+public:
+    mutable int asks = 0;
+    mutable int reads = 0;
+
+    QStringList formats() const override
+    {
+        ++asks;
+        return QMimeData::formats();
+    }
+    bool hasFormat(const QString& mimeType) const override
+    {
+        ++asks;
+        return QMimeData::hasFormat(mimeType);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        ++reads;
+        return QMimeData::retrieveData(mimeType, type);
     }
 };
 
@@ -235,6 +263,59 @@ TEST_F(AppTest, ActiveWindowsOwnHandlerTakesTheChoice)
     EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("FileClose"));
     EXPECT_EQ(window.closeChosen, 1);
     EXPECT_TRUE(window.isVisible()) << "the window's handler replaces the standard action";
+}
+
+// A large clipboard, or one whose owner is slow to answer, costs nothing while the user moves about: Paste
+// asks only whether text is there, and only when a menu opens.
+TEST_F(AppTest, PasteAsksWhetherTheClipboardHoldsTextOnlyAsAMenuOpens)
+{
+    auto* clipboard = new CountingMimeData;
+    clipboard->setText(QString(1 << 20, QLatin1Char('x')));
+    QApplication::clipboard()->setMimeData(clipboard);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    activate(&window);
+    first->setFocus();
+    KTRY_VERIFY(QApplication::focusWidget() == first);
+    clipboard->asks = clipboard->reads = 0;
+    for (int i = 0; i < 3; ++i) {
+        second->setFocus();
+        first->setFocus();
+    }
+    EXPECT_EQ(clipboard->asks + clipboard->reads, 0) << "moving the focus asks nothing of the clipboard";
+
+    QMenu* edit = MainMenuBar::MainMenuBar()->menus().at(1);
+    emit edit->aboutToShow();
+    EXPECT_TRUE(item("EditPaste")->isEnabled());
+    EXPECT_EQ(clipboard->reads, 0) << "the Edit menu asks only whether text is there";
+    QApplication::clipboard()->clear();
+    emit edit->aboutToShow();
+    EXPECT_FALSE(item("EditPaste")->isEnabled());
+}
+
+// The items' keys act on the window in front as its menu would, though no menu opened since it came forward.
+TEST_F(AppTest, AnItemsKeyFollowsTheWindowInFrontWithoutAMenuOpening)
+{
+    QWidget fixed(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    new QVBoxLayout(&fixed);
+    MainMenuBar::install(&fixed);
+    activate(&fixed);
+    KTRY_VERIFY(QApplication::activeWindow() == &fixed);
+    emit MainMenuBar::MainMenuBar()->menus().at(0)->aboutToShow();
+    ASSERT_FALSE(item("FileClose")->isEnabled()) << "no close button";
+
+    QWidget plain;
+    new QVBoxLayout(&plain);
+    MainMenuBar::install(&plain);
+    activate(&plain);
+    KTRY_VERIFY(QApplication::activeWindow() == &plain);
+    QTest::keyClick(&plain, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(plain.isVisible()) << "Close acted on the window in front";
+    EXPECT_TRUE(fixed.isVisible());
 }
 
 #include "MainMenuBarTest.moc"

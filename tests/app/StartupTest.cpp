@@ -1,10 +1,19 @@
 #include "AppFixture.h"
+#include "app/AppTexts.h"
+#include "app/MainMenuBar.h"
+#include "common/LocalizedMenu.h"
 #include "common/NekoCallback.h"
 #include "illustrator/ShortcutPrefs.h"
+#include "look/PictureResources.h"
 #include "panel/PanelWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/Preferences.h"
 #include "prefs/PrefsClass.h"
+#include "shortcuts/ShortcutContainer.h"
+#include "shortcuts/ShortcutWindow.h"
+#include "shortcuts/myListBox.h"
+#include "support/FakeAppearance.h"
+#include "support/FakeKeyboardInput.h"
 #include "support/FakeWorkspace.h"
 #include "support/StandinIllustrator.h"
 #include "support/SwitchWatcherTeardown.h"
@@ -98,6 +107,130 @@ TEST_F(StartupTest, OpenLoadsTheSettingsAndAsksForTrustLast)
     EXPECT_EQ(shortcuts.readAll(), QByteArray("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1"));
     ASSERT_TRUE(ShortcutPrefs::pScriptDic);
     EXPECT_TRUE(ShortcutPrefs::pScriptDic->contains(300)) << "the hotkey table was built from it";
+}
+
+namespace {
+
+// Fakes that write down, as the start-up reaches them, the steps they stand for.
+struct StepLog {
+    QStringList steps;
+};
+
+class RecordingDesktop : public kelbotest::FakeDesktop
+{
+public:
+    explicit RecordingDesktop(StepLog& log)
+        : m_log(log)
+    {
+    }
+    void setDockMenuProvider(std::function<QMenu*()> provider) override
+    {
+        FakeDesktop::setDockMenuProvider(provider);
+        m_log.steps << "Dock menu";
+    }
+    bool askAccessibilityTrust() override
+    {
+        m_log.steps << (ShortcutPrefs::pScriptDic ? "accessibility prompt after the hotkey table"
+                                                  : "accessibility prompt without the hotkey table");
+        return FakeDesktop::askAccessibilityTrust();
+    }
+
+private:
+    StepLog& m_log;
+};
+
+class RecordingKeyboard : public kelbotest::FakeKeyboardInput
+{
+public:
+    explicit RecordingKeyboard(StepLog& log)
+        : m_log(log)
+    {
+    }
+    // The settings ask whether Command is held as they load.
+    bool isCommandKeyDown() const override
+    {
+        m_log.steps << "settings loaded, the About item reading " + MainMenuBar::AppAbout()->text();
+        return false;
+    }
+
+private:
+    StepLog& m_log;
+};
+
+class RecordingWorkspace : public kelbotest::FakeWorkspace
+{
+public:
+    explicit RecordingWorkspace(StepLog& log)
+        : m_log(log)
+    {
+    }
+    bool sendActivationEvent(const QString& bundleId) override
+    {
+        m_log.steps << "Illustrator activated";
+        return FakeWorkspace::sendActivationEvent(bundleId);
+    }
+
+private:
+    StepLog& m_log;
+};
+
+} // namespace
+
+// The Dock menu and the menu texts before the settings; the accessibility prompt last, after the hotkey table
+// and the activation of a running Illustrator.
+TEST_F(StartupTest, OpenRunsItsStepsInOrder)
+{
+    StepLog log;
+    auto desktopFake = std::make_unique<RecordingDesktop>(log);
+    desktopFake->support = desktop().support;
+    Platform::install(std::move(desktopFake));
+    Platform::install(std::make_unique<RecordingKeyboard>(log));
+    auto workspaceFake = std::make_unique<RecordingWorkspace>(log);
+    workspaceFake->apps << RunningApp { "com.adobe.illustrator", "/Applications/Adobe Illustrator 2025.app",
+                                        "/Applications/Adobe Illustrator 2025.app/Contents/MacOS/app", 7 };
+    Platform::install(std::move(workspaceFake));
+    ShortcutPrefs::pScriptDic.reset();
+    MainMenuBar::AppAbout()->setText("About"); // as the menu bar builds it
+
+    App::instance().Event_Open();
+    kelbotest::stopSwitchWatcher();
+    const QString about = AppTexts::aboutText(LocalizedMenu::kLocal(), AppTexts::applicationFileName());
+    EXPECT_EQ(log.steps,
+              QStringList({ "Dock menu", "settings loaded, the About item reading " + about,
+                            "Illustrator activated", "accessibility prompt after the hotkey table" }));
+}
+
+// A change of the system's appearance makes the panel anew for the Illustrator in front and gives the open
+// shortcut window's built-in rows the pictures of the new appearance.
+TEST_F(StartupTest, AnAppearanceChangeRebuildsThePanelAndTheShortcutWindowsPictures)
+{
+    auto& workspace = static_cast<kelbotest::FakeWorkspace&>(Platform::workspace());
+    auto& appearance = static_cast<kelbotest::FakeAppearance&>(Platform::appearance());
+    QTemporaryDir installations;
+    const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(installations.path());
+    Preferences::Raed();
+    Preferences::pIsHidePanel = false;
+    AppSwichedNotification::start();
+    workspace.launch("com.adobe.illustrator", demo.bundle);
+    workspace.activate(demo.bundle);
+    QPointer<PanelWindow> before = PanelWindow::existing();
+    ASSERT_TRUE(before);
+    QPointer<ShortcutWindow> shortcuts = ShortcutWindow::instance();
+    ASSERT_TRUE(App::instance().IsShowShortcutWindow);
+    ShortcutList& builtIns = shortcuts->ShortcutContainer1()->ListboxBuiltIn()->list();
+    ASSERT_GE(builtIns.RowCount(), 2);
+
+    appearance.setDark(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull()) << "the panel was made anew";
+    EXPECT_TRUE(PanelWindow::existing() && PanelWindow::existing()->isVisible());
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(builtIns.row(row).picture.cacheKey(), AppShortcut_Dark().cacheKey()) << row;
+
+    appearance.setDark(false);
+    delete shortcuts.data();
+    App::instance().IsShowShortcutWindow = false;
+    kelbotest::stopSwitchWatcher();
 }
 
 TEST_F(StartupTest, OpenBringsARunningIllustratorToTheFrontOnce)

@@ -401,3 +401,95 @@ TEST_F(PanelFrameX11, TheTrayIconAppearsWhenATrayStartsAfterKelbo)
     EXPECT_EQ(kelbo.exitCode(), 0);
     EXPECT_EQ(saved().size(), 25);
 }
+
+// The tray's settings entries, chosen while Illustrator is in front, bring Kelbo forward: the window they
+// open takes the keyboard, and comes back when the window manager minimises it.
+TEST_F(PanelFrameX11, TheTraysSettingsWindowsComeToTheFrontAndBackFromMinimised)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startTray();
+    if (HasFatalFailure())
+        return;
+    startKelbo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trayIcon().isEmpty(); }, kWait)) << "Kelbo's icon in the tray";
+    struct Entry {
+        const char* title;
+        int fromEnd;
+    };
+    for (const Entry& entry :
+         { Entry { "^Kelbo - Preferences$", 6 }, Entry { "^Kelbo - Keyboard Shortcut$", 5 } }) {
+        SCOPED_TRACE(entry.title);
+        bringIllustrator();
+        chooseFromTrayMenu(entry.fromEnd);
+        if (HasFatalFailure())
+            return;
+        QString window;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window = kelboWindow(entry.title);
+                return !window.isEmpty();
+            },
+            kWait))
+            << "the window opened";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == window; },
+            kWait))
+            << "the window is the active one";
+        // Minimised through the window manager, the modal window comes back at once: out of sight it would
+        // block Kelbo. Whether xdotool saw it go does not matter.
+        run("xdotool", { "windowminimize", "--sync", window });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return run("xprop", { "-id", window, "WM_STATE" }).value_or(QString()).contains("Normal")
+                    && run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == window;
+            },
+            kWait))
+            << "the window came back in front";
+        // Closed as the user closes it; the tray's action returns once it has.
+        ASSERT_TRUE(run("xdotool", { "windowactivate", "--sync", window }));
+        ASSERT_TRUE(run("xdotool", { "key", "--clearmodifiers", "alt+F4" }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kelboWindow(entry.title).isEmpty(); }, kWait));
+    }
+}
+
+// The change log minimised by the window manager stays so until it is chosen again, which brings it back in
+// front.
+TEST_F(PanelFrameX11, ChangeLogChosenAgainWhileMinimisedComesBackInFront)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startTray();
+    if (HasFatalFailure())
+        return;
+    startKelbo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trayIcon().isEmpty(); }, kWait)) << "Kelbo's icon in the tray";
+    const auto state = [](const QString& window) {
+        return run("xprop", { "-id", window, "WM_STATE" }).value_or(QString()).simplified();
+    };
+    chooseFromTrayMenu(2); // Change Log, above Restart and Quit
+    if (HasFatalFailure())
+        return;
+    QString changeLog;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            changeLog = kelboWindow("^Change Log$");
+            return !changeLog.isEmpty();
+        },
+        kWait));
+    ASSERT_TRUE(run("xdotool", { "windowminimize", "--sync", changeLog }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state(changeLog).contains("Iconic"); }, kWait));
+    EXPECT_TRUE(kelbotest::staysTrue([&] { return state(changeLog).contains("Iconic"); }, 1000));
+
+    chooseFromTrayMenu(2);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return state(changeLog).contains("Normal")
+                && run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == changeLog;
+        },
+        kWait))
+        << state(changeLog).toStdString();
+    EXPECT_EQ(kelboWindow("^Change Log$"), changeLog) << "the same window";
+}

@@ -161,20 +161,6 @@ TEST_F(Watcher, TheUsersHiddenPanelSettingSurvivesBothWays)
     EXPECT_FALSE(panel()->isVisible());
 }
 
-TEST_F(Watcher, NotificationsDuringAScriptRunAreDropped)
-{
-    workspace().launch("com.adobe.illustrator", release);
-    workspace().launch("com.apple.finder", "/System/Finder.app");
-    workspace().activate(release);
-    forIllustrator::IsScriptRunning = true;
-    workspace().activate("/System/Finder.app");
-    EXPECT_TRUE(panel()->isVisible());
-    EXPECT_EQ(hotkeys().registrations.size(), 1);
-    forIllustrator::IsScriptRunning = false;
-    workspace().activate("/System/Finder.app");
-    EXPECT_FALSE(panel()->isVisible());
-}
-
 TEST_F(Watcher, OlderIllustratorAndTheDarkAppearanceChooseTheLabelColour)
 {
     workspace().launch("com.adobe.illustrator", old);

@@ -183,8 +183,10 @@ void X11Session::key(const QString& keys)
 QStringList X11Session::visibleKelboWindows(const QString& namePattern) const
 {
     QStringList args { "--onlyvisible", "--pid", QString::number(kelbo.processId()) };
+    // xdotool matches any one condition unless told to match them all.
     if (!namePattern.isEmpty())
-        args << "--name" << namePattern;
+        args << "--all"
+             << "--name" << namePattern;
     return xdotoolSearch(args);
 }
 

@@ -246,14 +246,6 @@ TEST_F(CombiningWindow, ClosingBringsTheServedIllustratorBack)
     EXPECT_TRUE(window->TextArea1()->allText().isEmpty());
 }
 
-TEST_F(CombiningWindow, WindowMenuCommandsAreHandled)
-{
-    window->activateWindow();
-    EXPECT_TRUE(window->WindowBringAlltoFront());
-    EXPECT_TRUE(window->WindowZoom());
-    EXPECT_TRUE(window->WindowMinimize());
-}
-
 // The shared menu bar's items, chosen while the window is in front, act on it.
 TEST_F(CombiningWindow, MenuBarItemsActOnTheWindowInFront)
 {

@@ -100,16 +100,29 @@ QString LinuxDesktop::applicationSupportFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
+namespace {
+
+// A window that counts as the application in front: an ordinary window or a dialog, never the floating panel
+// (a tool window), a menu or a tool tip.
+bool countsAsFront(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet);
+}
+
+} // namespace
+
 void LinuxDesktop::activateThisApplication()
 {
     QWidget* w = QApplication::activeWindow();
     if (!w) {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && !(top->windowFlags() & Qt::Tool)) {
+            if (countsAsFront(top)) {
                 w = top;
                 break;
             }
     }
+    // With none on screen there is nothing to bring: the window the caller shows next comes up in front.
     if (w) {
         w->raise();
         w->activateWindow();

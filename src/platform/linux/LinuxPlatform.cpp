@@ -11,11 +11,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 
-#ifdef KELBO_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 #include <sys/resource.h>
-#include <thread>
 
 namespace LinuxPlatform {
 
@@ -41,23 +37,6 @@ void install()
     Platform::install(std::make_unique<LinuxWorkspace>(desktop));
     Platform::install(std::make_unique<LinuxScriptHost>(desktop));
     Platform::install(std::make_unique<LinuxHotkeys>(desktop));
-}
-
-void prepareFonts()
-{
-#ifdef KELBO_HAVE_FONTCONFIG
-    // The toolkit's own set-up later finds the configuration loaded (fontconfig loads it once, safely across
-    // threads). Joined at exit, so a quick quit never leaves it half done.
-    struct Loader {
-        std::thread thread { [] { FcInit(); } };
-        ~Loader()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    };
-    static Loader loader;
-#endif
 }
 
 } // namespace LinuxPlatform

@@ -2,8 +2,10 @@
 // window first opens, so that no other run pays for the engine.
 #include "app/HTMLViewer.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
-#include <QOpenGLContext>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -11,11 +13,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <unistd.h>
-
-QT_BEGIN_NAMESPACE
-// Qt's own setter of the context that its OpenGL contexts share; exported for modules like this one.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-QT_END_NAMESPACE
 
 namespace {
 
@@ -28,6 +25,15 @@ public:
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
             if (mLoadFinished)
                 mLoadFinished(ok);
+        });
+        // The page tells only asynchronously where its selection lies; the menus ask synchronously, so the
+        // answer is kept from the selection's last change.
+        connect(this, &QWebEngineView::selectionChanged, this, [this] {
+            QPointer<WebEngineHTMLViewer> self(this);
+            page()->runJavaScript(kSelectionEditable, [self](const QVariant& editable) {
+                if (self)
+                    self->mSelectionEditable = editable.toBool();
+            });
         });
     }
 
@@ -90,7 +96,29 @@ public:
         }
     }
 
+    bool canEdit(Edit action) const override
+    {
+        switch (action) {
+        case Edit::Copy:
+            return hasSelection();
+        case Edit::Cut:
+        case Edit::Clear:
+            return hasSelection() && mSelectionEditable;
+        case Edit::Paste:
+            return mSelectionEditable && QGuiApplication::clipboard()->mimeData()
+                && QGuiApplication::clipboard()->mimeData()->hasText();
+        case Edit::SelectAll:
+            return true;
+        }
+        return false;
+    }
+
 private:
+    static constexpr const char* kSelectionEditable
+        = "(function () { var e = document.activeElement; return !!e && (e.isContentEditable"
+          " || e.tagName === 'TEXTAREA' || (e.tagName === 'INPUT' && !e.readOnly)); })()";
+
+    bool mSelectionEditable = false;
     std::function<void(bool)> mLoadFinished;
     QList<QWebEngineScript> mScripts;
 };
@@ -118,22 +146,7 @@ private:
         // starts Kelbo still sees the change log, without the sandbox.
         if (::geteuid() == 0)
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        shareOpenGLContext();
         return true;
-    }
-
-    // The engine draws through the OpenGL context that Qt's contexts share, which Qt makes only when asked
-    // before the application object exists; loaded later, the engine would crash on the missing context.
-    // It gets one now as Qt would have made it: kept for the run, and set even where the display has no
-    // OpenGL, which tells the engine to draw in software.
-    static void shareOpenGLContext()
-    {
-        if (QOpenGLContext::globalShareContext())
-            return;
-        auto* context = new QOpenGLContext;
-        context->setFormat(QSurfaceFormat::defaultFormat());
-        context->create();
-        qt_gl_set_global_share_context(context);
     }
 };
 

@@ -1,0 +1,67 @@
+// A switch to another application made while a script runs. Kelbo waits for the run without an event loop,
+// so the switch waits in the X server's queue and is handled once the run has ended: the panel then hides
+// and the hotkeys go, as for any switch away from Illustrator.
+#include "platform/linux/LinuxAliasRecords.h"
+#include "support/StandinLog.h"
+#include "support/X11Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using kelbotest::readLog;
+
+class SwitchDuringScriptX11 : public kelbotest::X11Session
+{
+protected:
+    bool panelShown() const { return !visibleKelboWindows("^Script$").isEmpty(); }
+};
+
+} // namespace
+
+TEST_F(SwitchDuringScriptX11, ASwitchDuringASlowRunHidesThePanelAndEndsTheHotkeysOnceTheRunEnds)
+{
+    // A script that keeps Illustrator busy long enough for the switch to be made meanwhile.
+    const QString script = scripts + "/Slow.jsx";
+    {
+        QFile slow(script);
+        ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+        slow.write("var end = Date.now() + 8000; while (Date.now() < end) {} alert('done');");
+    }
+    const QByteArray alias = LinuxAliasRecords().create(script);
+    ASSERT_FALSE(alias.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(kelboFolder));
+    QFile shortcuts(QDir(kelboFolder).filePath("Shortcut.setting"));
+    ASSERT_TRUE(shortcuts.open(QIODevice::WriteOnly));
+    shortcuts.write("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" + alias.toBase64()
+                    + "::" + QString::fromUtf8("\u2325\u2318,map_F5").toUtf8().toBase64() + "::1::1::2");
+    shortcuts.close();
+
+    const QString aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);
+    ASSERT_FALSE(aiWindow.isEmpty());
+    const QString notesLog = work.filePath("notes.log");
+    const QString notesWindow
+        = startStandin(other, work.filePath("Notes/Notes.app"), "com.example.notes", notesLog);
+    ASSERT_FALSE(notesWindow.isEmpty());
+    startKelbo();
+    activate(aiWindow);
+    KTRY_VERIFY_WITH_TIMEOUT(panelShown(), kWait);
+
+    key("super+alt+F5");
+    KTRY_VERIFY_WITH_TIMEOUT(!readLog(aiLog, "op", "doJavaScriptFile").isEmpty(), kWait);
+    activate(notesWindow);
+    ASSERT_TRUE(readLog(aiLog, "event", "alert").isEmpty()) << "the switch came while the script still ran";
+
+    KTRY_VERIFY_WITH_TIMEOUT(!readLog(aiLog, "event", "alert").isEmpty(), kWait);
+    KTRY_VERIFY_WITH_TIMEOUT(!panelShown(), kWait); // once the run has ended
+    // The script's key and Show/Hide Script Panel, typed in the other application, reach Kelbo no more.
+    const qsizetype activations = readLog(aiLog, "op", "activate").size();
+    key("super+alt+F5");
+    key("super+alt+F11");
+    EXPECT_TRUE(kelbotest::staysTrue(
+        [&] { return readLog(aiLog, "op", "doJavaScriptFile").size() == 1 && !panelShown(); }, 3000));
+    EXPECT_EQ(readLog(aiLog, "op", "activate").size(), activations) << "Illustrator was not brought back";
+}
