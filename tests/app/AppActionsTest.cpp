@@ -36,7 +36,7 @@ protected:
         AppTest::SetUp();
         kelbotest::stopSwitchWatcher();
         desktop().support = m_support.path();
-        Preferences::SetDefault(QGuiApplication::primaryScreen()->availableGeometry());
+        Preferences::SetDefault();
         Preferences::pIsHidePanel = false;
         bundle = m_dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
         QDir().mkpath(bundle + "/Contents/MacOS");
