@@ -168,7 +168,7 @@ TEST_F(OutsideFileFaultTest, ReadersAnswerAsForAnUnreadableFile)
         { "Illustrator's Info.plist", bundle + "/Contents/Info.plist",
           [bundle] { return forIllustrator::CheckAIVersionFull(FolderItem(bundle)).isNull(); } },
         { "a script bundle's Info.plist", scriptBundle + "/Contents/Info.plist",
-          [scriptBundle] { return !LinuxFinderInfo().fileIcon(scriptBundle).isNull(); } },
+          [scriptBundle] { return !LinuxFinderInfo().fileIcon(scriptBundle, 16).isNull(); } },
         { "a compiled script", compiled,
           [compiled] { return forIllustrator::getKindAS(FolderItem(compiled)).isEmpty(); } },
     };
