@@ -122,7 +122,7 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedCostsLittle)
         QElapsedTimer clock;
         clock.start();
         const QIcon icon = finder.fileIcon(path, 16);
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(clock.elapsed(), kelbotest::scaledTimeout(1000));
         EXPECT_LT(statusKb("VmHWM:") - before, 50 * 1024) << "KB more at the peak";
         ASSERT_FALSE(icon.isNull());
         EXPECT_EQ(centre(icon, 16) == QColor(Qt::red), c.shown);

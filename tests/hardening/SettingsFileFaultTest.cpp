@@ -1,7 +1,9 @@
 // "Kelbo.pref" under faults: a save that cannot write, something else in the file's place, and a Kelbo
-// killed in the middle of a save. The previous file must always stay whole, and nothing is reported.
+// killed in the middle of a save. The previous file must always stay whole, and nothing is reported. A file
+// Kelbo could not read, or the settings before a reset, are kept as the backup.
 #include "ChildProcess.h"
 #include "prefs/PrefsFixture.h"
+#include "support/WarningCapture.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -167,18 +169,13 @@ TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptAsTheBackupBeforeTheSav
         { "JSON but no object", "[2, 1]" },
         { "not text", QByteArray("\xff\xfe\x00\x01", 4) },
     };
-    static QStringList warnings;
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-              if (type == QtWarningMsg)
-                  warnings << text;
-          });
+    WarningCapture capture;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(prefsFile() + ".bak");
         resetVariables();
         writePrefsFile(c.bytes);
-        warnings.clear();
+        capture.clear();
         P::Raed();
         EXPECT_EQ(P::pDisplayMode, 1) << "the defaults apply";
         EXPECT_EQ(readPrefsFile(), c.bytes) << "reading changes nothing";
@@ -188,8 +185,9 @@ TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptAsTheBackupBeforeTheSav
         ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
         EXPECT_EQ(backup.readAll(), c.bytes);
         EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(), 4321);
-        ASSERT_EQ(warnings.size(), 1);
-        EXPECT_TRUE(warnings.first().contains("Kelbo.pref.bak")) << warnings.first().toStdString();
+        ASSERT_EQ(capture.warnings().size(), 1);
+        EXPECT_TRUE(capture.warnings().first().contains("Kelbo.pref.bak"))
+            << capture.warnings().first().toStdString();
 
         // Said and kept once: the next save writes over what the first one wrote.
         P::pPanelTop = 1234;
@@ -197,7 +195,7 @@ TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptAsTheBackupBeforeTheSav
         EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(), 1234);
         backup.seek(0);
         EXPECT_EQ(backup.readAll(), c.bytes);
-        EXPECT_EQ(warnings.size(), 1);
+        EXPECT_EQ(capture.warnings().size(), 1);
     }
 
     // A file that was read makes no backup, and a missing one neither.
@@ -207,13 +205,12 @@ TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptAsTheBackupBeforeTheSav
         resetVariables();
         if (!bytes.isNull())
             writePrefsFile(bytes);
-        warnings.clear();
+        capture.clear();
         P::Raed();
         P::Save();
         EXPECT_FALSE(QFileInfo::exists(prefsFile() + ".bak"));
-        EXPECT_TRUE(warnings.isEmpty());
+        EXPECT_TRUE(capture.warnings().isEmpty());
     }
-    qInstallMessageHandler(previous);
 }
 
 // Held at start, the Command key moves the settings aside to "Kelbo.pref.bak". The file that a reset run

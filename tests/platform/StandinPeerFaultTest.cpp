@@ -1,15 +1,19 @@
-// The stand-in desktop against peers that misbehave: connections that never say who they are, and lines
-// without end. They are dropped, the descriptors come back, and real applications still join.
+// The stand-in desktop against peers that misbehave: connections that never say who they are, lines without
+// end, more applications than it takes, messages sent while Kelbo waits for a reply, bursts of applications
+// joining and leaving. They are dropped or bounded, the descriptors come back, the listening socket stays,
+// and real applications still join.
 #include "StandinClient.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 #include "platform/linux/StandinProtocol.h"
+#include "support/WarningCapture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -142,13 +146,7 @@ TEST_F(StandinPeerFaultTest, ALineLongerThanTheCapDropsTheConnection)
 
 TEST_F(StandinPeerFaultTest, JoinedApplicationsAreCappedAndTheListeningSocketStays)
 {
-    static QStringList warnings;
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-              if (type == QtWarningMsg)
-                  warnings << text;
-          });
-    warnings.clear();
+    kelbotest::WarningCapture capture;
     QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
     constexpr int kBeyond = 5;
     std::vector<std::unique_ptr<QLocalSocket>> fakes;
@@ -162,7 +160,8 @@ TEST_F(StandinPeerFaultTest, JoinedApplicationsAreCappedAndTheListeningSocketSta
     KTRY_COMPARE_WITH_TIMEOUT(
         std::count_if(fakes.begin(), fakes.end(), [](const auto& s) { return closedByDesktop(*s); }),
         qsizetype(kBeyond), 10000);
-    EXPECT_EQ(warnings.filter("refused").size(), kBeyond) << warnings.join('\n').toStdString();
+    EXPECT_EQ(capture.warnings().filter("refused").size(), kBeyond)
+        << capture.warnings().join('\n').toStdString();
     EXPECT_TRUE(desktop->isListening());
 
     // Once they are gone, an application joins again.
@@ -174,7 +173,6 @@ TEST_F(StandinPeerFaultTest, JoinedApplicationsAreCappedAndTheListeningSocketSta
     real->flush();
     KTRY_VERIFY_WITH_TIMEOUT(launched.count() > before, 10000);
     EXPECT_EQ(workspace.runningApplications().size(), 2);
-    qInstallMessageHandler(previous);
 }
 
 // The toolkit closes a server whose accept fails and removes its socket file: without a descriptor to spare
@@ -188,19 +186,20 @@ TEST_F(StandinPeerFaultTest, TheListeningSocketOutlivesAMomentWithoutDescriptors
     rlimit original {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
     {
-        // Every descriptor number up to the limit taken.
+        // Every descriptor number up to the limit taken, until the server has tried to take the peer in.
+        std::vector<int> fillers;
+        const auto release = qScopeGuard([&] {
+            for (const int fd : fillers)
+                ::close(fd);
+            ::setrlimit(RLIMIT_NOFILE, &original);
+        });
         rlimit low = original;
         low.rlim_cur = rlim_t(openDescriptors() + 8);
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-        std::vector<int> fillers;
         for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             fillers.push_back(fd);
         ASSERT_EQ(errno, EMFILE);
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        for (const int fd : fillers)
-            ::close(fd);
-        ::setrlimit(RLIMIT_NOFILE, &original);
+        KTRY_VERIFY_WITH_TIMEOUT(!desktop->isListening(), 10000);
     }
     waiting.reset();
     KTRY_VERIFY_WITH_TIMEOUT(desktop->isListening(), 10000);
@@ -227,11 +226,15 @@ TEST_F(StandinPeerFaultTest, WhatAPeerSendsWhileARequestWaitsIsBounded)
         SCOPED_TRACE(c.name);
         const QString path = QStringLiteral("/Applications/Peer %1.app").arg(++n);
         StandinClient peer({ "com.example.peer", path, path + "/Contents/MacOS/Peer", 4242 });
-        peer.answer = [&peer, count = c.before](const QJsonObject&) {
+        peer.answer = [&peer, count = c.before](const QJsonObject& request) {
             for (int i = 0; i < count; ++i)
                 peer.send({ { "type", "activated" } });
-            // Held back behind them.
-            return QJsonObject { { "ok", true }, { "result", "answer" }, { "delayMs", 1 } };
+            // Sent after them, in order.
+            peer.send({ { "type", "reply" },
+                        { "id", request.value("id") },
+                        { "ok", true },
+                        { "result", "answer" } });
+            return QJsonObject();
         };
         peer.start();
         KTRY_COMPARE_WITH_TIMEOUT(launched.count(), n, 10000);

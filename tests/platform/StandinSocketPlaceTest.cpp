@@ -2,6 +2,7 @@
 // enter, never in a place another user could have taken first.
 #include "platform/linux/StandinDesktop.h"
 #include "platform/linux/StandinProtocol.h"
+#include "support/WarningCapture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,12 +94,7 @@ TEST_F(StandinSocketPlaceTest, ARuntimeFolderThatIsNotPrivateIsPassedOverWithThe
           },
           "belongs to user 65534" },
     };
-    static QStringList warnings;
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-              if (type == QtWarningMsg)
-                  warnings << text;
-          });
+    kelbotest::WarningCapture capture;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,9 +104,10 @@ TEST_F(StandinSocketPlaceTest, ARuntimeFolderThatIsNotPrivateIsPassedOverWithThe
             continue;
         }
         EnvOverride xdg("XDG_RUNTIME_DIR", runtime.toUtf8());
-        warnings.clear();
+        capture.clear();
         EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
         EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
+        const QStringList warnings = capture.warnings();
         ASSERT_EQ(warnings.size(), 1) << "said once: " << warnings.join(" | ").toStdString();
         EXPECT_TRUE(warnings.first().contains(runtime)) << warnings.first().toStdString();
         EXPECT_TRUE(warnings.first().contains(c.reason)) << warnings.first().toStdString();
@@ -122,10 +119,9 @@ TEST_F(StandinSocketPlaceTest, ARuntimeFolderThatIsNotPrivateIsPassedOverWithThe
     }
     // Relative, it names no folder at all.
     EnvOverride relative("XDG_RUNTIME_DIR", "run/user");
-    warnings.clear();
+    capture.clear();
     EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
-    EXPECT_EQ(warnings.size(), 1);
-    qInstallMessageHandler(previous);
+    EXPECT_EQ(capture.warnings().size(), 1);
 }
 
 TEST_F(StandinSocketPlaceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersOwnIsMade)
