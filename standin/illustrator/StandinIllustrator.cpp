@@ -101,6 +101,12 @@ StandinIllustrator::StandinIllustrator(const QString& bundlePath, const QString&
     connect(&m_retry, &QTimer::timeout, this, &StandinIllustrator::connectToDesktop);
 }
 
+StandinIllustrator::~StandinIllustrator()
+{
+    // The socket closes as it goes, after the retry timer has gone: nothing of this window may hear it.
+    m_socket.disconnect(this);
+}
+
 void StandinIllustrator::start()
 {
     show();

@@ -17,6 +17,7 @@ class StandinIllustrator : public QWidget
     Q_OBJECT
 public:
     StandinIllustrator(const QString& bundlePath, const QString& bundleId, const QString& logPath);
+    ~StandinIllustrator() override;
 
     void start();
 
