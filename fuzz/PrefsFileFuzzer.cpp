@@ -1,5 +1,6 @@
-// "Kelbo.pref" holding any bytes: start-up reads it without crashing and without touching the file, and
-// what the next save writes reads back as the same settings.
+// "Kelbo.pref" holding any bytes: start-up reads it without crashing and without touching the file, the next
+// save keeps a file it could not read as the backup, and what that save writes reads back as the same
+// settings.
 #include "FuzzPorts.h"
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
@@ -59,6 +60,8 @@ QByteArray readFile()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The save that keeps an unreadable file says so on standard error at every such input.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const QString support = fuzzports::scratchFolder("prefs");
     Platform::install(std::make_unique<fuzzports::Desktop>(support));
     Platform::install(std::make_unique<fuzzports::KeyboardInput>());
@@ -76,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("cannot write the input file");
     }
 
+    QFile::remove(g_prefsFile + ".bak");
     resetVariables();
     P::Raed();
     if (!P::Prefs)
@@ -83,8 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (readFile() != bytes)
         fail("reading the settings changed the file");
     const auto first = storedVariables();
+    const QByteArray trimmed = bytes.trimmed();
+    const bool readable = trimmed.isEmpty() || QJsonDocument::fromJson(trimmed).isObject();
 
     P::Save();
+    // A file that could not be read is kept whole beside the new one; one that was read is simply replaced.
+    QFile backup(g_prefsFile + ".bak");
+    if (readable == backup.exists())
+        fail(readable ? "a readable file was kept as a backup" : "an unreadable file was not kept");
+    if (!readable && (!backup.open(QIODevice::ReadOnly) || backup.readAll() != bytes))
+        fail("the backup is not the file that could not be read");
     const QJsonDocument saved = QJsonDocument::fromJson(readFile());
     if (!saved.isObject() || saved.object().value("Prefs Ver").toInteger() != 10)
         fail("the saved file is not a settings object of version 10");

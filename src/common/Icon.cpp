@@ -38,14 +38,14 @@ QIcon GetIcon(const FolderItem& item, int n)
     if (item.isNull() || !item.Exists())
         return {};
     if (!item.IsPackage())
-        return picture(Platform::finderInfo().fileIcon(item.NativePath()), n);
+        return picture(Platform::finderInfo().fileIcon(item.NativePath(), n), n);
     // An application's icon is shown anew at every switch to it; made once for the run, it costs no
     // memory each time.
     static QHash<QPair<QString, int>, QIcon> packages;
     const QPair<QString, int> key(item.NativePath(), n);
     auto it = packages.constFind(key);
     if (it == packages.constEnd())
-        it = packages.insert(key, picture(Platform::finderInfo().fileIcon(item.NativePath()), n));
+        it = packages.insert(key, picture(Platform::finderInfo().fileIcon(item.NativePath(), n), n));
     return it.value();
 }
 

@@ -16,8 +16,10 @@ public:
     virtual int labelIndex(const QString& path) const = 0;
     // The colours of the Finder labels, indexed by label number; element 0 stands for no label.
     virtual QList<QColor> labelColors() const = 0;
-    // The icon the Finder shows for an existing file, folder or package (null for a missing item).
-    virtual QIcon fileIcon(const QString& path) const = 0;
+    // The icon the Finder shows for an existing file, folder or package (null for a missing item), for a
+    // picture of n×n points: what it holds is meant to be drawn at n and 2n pixels, and a picture of its own
+    // that the item carries is decoded no larger.
+    virtual QIcon fileIcon(const QString& path, int n) const = 0;
     // The icon shown for files of a type: an extension, a type identifier or a type code in single
     // quotes such as "'stop'" (the stop-alert icon).
     virtual QIcon fileTypeIcon(const QString& type) const = 0;

@@ -74,8 +74,15 @@ bool isReplaceable(const QString& path)
         return errno == ENOENT;
     if (S_ISREG(st.st_mode))
         return true;
-    // A save writes through a link to the file it leads to.
-    return S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!S_ISLNK(st.st_mode))
+        return false;
+    // A save writes through a link to the file it leads to, so only a link of this user's to a file of this
+    // user's is followed: run as root in another user's folder, Kelbo would otherwise replace whatever file
+    // that user's link names, and make it root's.
+    const uid_t self = ::geteuid();
+    if (st.st_uid != self)
+        return false;
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == self;
 }
 
 } // namespace RegularFile

@@ -20,7 +20,9 @@ std::optional<QByteArray> read(const QString& path, qint64 maxSize = kMaxSize);
 std::optional<QByteArray> readHead(const QString& path, qint64 n);
 
 // True when a save may put a new file at path: nothing is there yet, or a regular file is (a link to one
-// counts). False for a folder, pipe, device or socket, and for a link that leads to one or nowhere.
+// counts when the link and the file belong to the user the process runs as). False for a folder, pipe,
+// device or socket, for a link that leads to one or nowhere, and for a link or file behind it of another
+// user's.
 bool isReplaceable(const QString& path);
 
 } // namespace RegularFile

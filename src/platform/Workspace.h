@@ -16,8 +16,8 @@ struct RunningApp {
 
 // Running applications, the front application and their notifications; the activation Apple event;
 // the Finder's reveal and package test. Callers rely on: everything runs on the main thread;
-// notifications arrive from the event loop, never from inside a call; every answer is taken at the
-// moment of the call, nothing is cached.
+// notifications arrive from the event loop, never from inside a call, and one may stand for a burst of
+// changes; every answer is taken at the moment of the call, nothing is cached.
 class Workspace : public QObject
 {
     Q_OBJECT

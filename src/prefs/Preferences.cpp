@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QScreen>
+#include <QSet>
 #include <cmath>
 #include <optional>
 
@@ -147,6 +148,41 @@ void readFrame(const QString& key, qint64& top, qint64& left, qint64& width, qin
     height = frame[3];
 }
 
+// False for a settings file that holds nothing the user chose: every setting of the preferences window at
+// its default, no folder registered, the panel neither collapsed nor hidden, and no member Kelbo does not
+// write. Where the windows stood and which folders were open Kelbo records by itself as it runs, so a file
+// written after a reset differs from the defaults there without anyone having chosen anything.
+bool isWorthKeeping(const QJsonObject& file)
+{
+    const QList<QPair<QString, QJsonValue>> defaults {
+        { kHierarchical, true },
+        { kShowIcon, true },
+        { kShowNameExt, false },
+        { kDisplayMode, 1 },
+        { kRegisteredFolder, QString() },
+        { kMinimize, false },
+        { kShowHotkey, true },
+        { kHidePanel, false },
+        { kListSize, 1 },
+        { kSingleClick, false },
+        { kSetFinderLabelColor, false },
+    };
+    for (const auto& [key, value] : defaults)
+        if (file.value(key) != value)
+            return true;
+    static const QSet<QString> written {
+        kPrefsVer,      kHierarchical, kShowIcon,     kShowNameExt,   kDisplayMode,    kRegisteredFolder,
+        kMinimize,      kShowHotkey,   kHidePanel,    kListSize,      kSingleClick,    kSetFinderLabelColor,
+        kExpandFolders, kPanelSetup,   kPanelTop,     kPanelLeft,     kPanelWidth,     kPanelHeight,
+        kShortcatSetup, kShortcatTop,  kShortcatLeft, kShortcatWidth, kShortcatHeight, kPrefsWinTop,
+        kPrefsWinLeft,
+    };
+    for (auto it = file.constBegin(); it != file.constEnd(); ++it)
+        if (!written.contains(it.key()))
+            return true;
+    return false;
+}
+
 QJsonArray frameArray(qint64 top, qint64 left, qint64 width, qint64 height)
 {
     return QJsonArray { top, left, width, height };
@@ -247,7 +283,7 @@ void Raed()
         return;
     try {
         if (Platform::keyboardInput().isCommandKeyDown()) {
-            Prefs->Remove();
+            Prefs->Remove(isWorthKeeping);
             SetDefault();
         }
         if (!Prefs->Load()) {

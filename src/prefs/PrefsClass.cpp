@@ -58,12 +58,16 @@ bool PrefsClass::Load()
     QDir().mkpath(folder);
     mPrefsFile = QDir(folder).filePath(kPrefsFileName);
 
+    // A file that is there but cannot be used holds the user's settings all the same: the first save keeps
+    // it.
+    mKeepBeforeSave = QFileInfo(mPrefsFile).isFile() && RegularFile::isReplaceable(mPrefsFile);
     const std::optional<QByteArray> bytes = RegularFile::read(mPrefsFile);
     if (!bytes)
         return false;
     const QByteArray text = bytes->trimmed();
     if (text.isEmpty()) {
         mPrefs = QJsonObject();
+        mKeepBeforeSave = false;
         return true;
     }
     QJsonParseError error;
@@ -71,6 +75,7 @@ bool PrefsClass::Load()
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     mPrefs = doc.object();
+    mKeepBeforeSave = false;
     return true;
 }
 
@@ -85,6 +90,13 @@ bool PrefsClass::Save()
     // Something else in the file's place (a pipe, a device, a folder) is left as it is.
     if (!RegularFile::isReplaceable(mPrefsFile))
         return false;
+    if (mKeepBeforeSave) {
+        if (!moveAside(mPrefsFile))
+            return false; // never replaced unseen
+        mKeepBeforeSave = false;
+        qWarning("Kelbo: %s could not be read; it is kept as %s", qPrintable(mPrefsFile),
+                 qPrintable(backupPath()));
+    }
     QSaveFile file(mPrefsFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -101,17 +113,37 @@ void PrefsClass::Set(const QString& key, const QJsonValue& value)
     mPrefs.insert(key, value);
 }
 
-void PrefsClass::Remove()
+void PrefsClass::Remove(const std::function<bool(const QJsonObject& file)>& worthKeeping)
 {
     const QString folder = kelboFolderPath();
     if (!QFileInfo(folder).isDir())
         return;
     mPrefsFile = QDir(folder).filePath(kPrefsFileName);
+    mKeepBeforeSave = false;
+    if (!QFileInfo(mPrefsFile).isFile())
+        return;
     // Kept beside it, in one step replacing an older backup: a reset by a key still held down from the
-    // desktop's own shortcut must not lose every setting.
-    if (QFileInfo(mPrefsFile).isFile())
-        ::rename(QFile::encodeName(mPrefsFile).constData(),
-                 QFile::encodeName(mPrefsFile + QStringLiteral(".bak")).constData());
+    // desktop's own shortcut must not lose every setting. A file not worth keeping leaves the older backup
+    // as it is: a second reset in a row would otherwise put the first one's defaults in its place.
+    if (worthKeeping && QFileInfo::exists(backupPath())) {
+        const std::optional<QByteArray> bytes = RegularFile::read(mPrefsFile);
+        const QJsonDocument doc = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
+        if (doc.isObject() && !worthKeeping(doc.object())) {
+            QFile::remove(mPrefsFile);
+            return;
+        }
+    }
+    moveAside(mPrefsFile);
+}
+
+QString PrefsClass::backupPath() const
+{
+    return mPrefsFile + QStringLiteral(".bak");
+}
+
+bool PrefsClass::moveAside(const QString& file) const
+{
+    return ::rename(QFile::encodeName(file).constData(), QFile::encodeName(backupPath()).constData()) == 0;
 }
 
 bool PrefsClass::Has(const QString& key) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 namespace Preferences {
 
@@ -24,12 +25,16 @@ public:
     // holds. False when there is no file or it is not a JSON object; the document is then unchanged.
     virtual bool Load();
     // Writes the whole document, pretty-printed, to the located file; false when nothing is
-    // located or the write failed (the previous file then stays whole).
+    // located or the write failed (the previous file then stays whole). A file that Load found but could
+    // not read is first moved aside to "Kelbo.pref.bak", which is said once on standard error; when it
+    // cannot be moved, nothing is written.
     virtual bool Save();
     // Stores the value under the key, in memory only.
     virtual void Set(const QString& key, const QJsonValue& value);
-    // Moves the settings file aside to "Kelbo.pref.bak"; the document keeps every member.
-    virtual void Remove();
+    // Moves the settings file aside to "Kelbo.pref.bak", in place of an older backup, unless worthKeeping
+    // answers false for the file's document: then the file is deleted and the older backup stays. The
+    // document keeps every member.
+    virtual void Remove(const std::function<bool(const QJsonObject& file)>& worthKeeping = {});
     virtual bool Has(const QString& key) const;
     // The member's array; elements of another type are left out (GetArrayInteger answers an
     // empty list unless every element is a number). Each throws for a missing member.
@@ -45,8 +50,13 @@ private:
     // <Application Support>/Velmora/Kelbo
     static QString kelboFolderPath();
 
+    QString backupPath() const;
+    // Renames the file to the backup, replacing it; false when that failed.
+    bool moveAside(const QString& file) const;
+
     QJsonObject mPrefs;
     QString mPrefsFile;
+    bool mKeepBeforeSave = false; // Load found a file it could not read
 };
 
 } // namespace Preferences

@@ -73,6 +73,8 @@ StandinIllustrator::StandinIllustrator(const QString& bundlePath, const QString&
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState s) { reportActive(s == Qt::ApplicationActive); });
     connect(&m_socket, &QLocalSocket::connected, this, [this] {
+        // Nothing of what an earlier connection left unfinished.
+        m_reader = StandinProtocol::LineReader(StandinProtocol::kMaxRequestBytes);
         logLine("joined the workspace");
         // Seen from outside: what this copy sends from now on reaches the desktop, in order.
         logEvent({ { "event", "joined" } });
@@ -97,6 +99,12 @@ StandinIllustrator::StandinIllustrator(const QString& bundlePath, const QString&
     m_retry.setInterval(300);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &StandinIllustrator::connectToDesktop);
+}
+
+StandinIllustrator::~StandinIllustrator()
+{
+    // The socket closes as it goes, after the retry timer has gone: nothing of this window may hear it.
+    m_socket.disconnect(this);
 }
 
 void StandinIllustrator::start()
@@ -153,11 +161,15 @@ void StandinIllustrator::activate()
 
 void StandinIllustrator::onSocketData()
 {
-    m_buffer += m_socket.readAll();
-    StandinProtocol::takeMessages(m_buffer, [this](const QJsonObject& m) {
+    const bool whole = m_reader.feed(m_socket.readAll(), [this](const QJsonObject& m) {
         if (m.value("type").toString() == "request")
             onRequest(m);
     });
+    if (!whole) {
+        logLine("a request longer than the limit: leaving the workspace");
+        m_socket.abort();
+        m_retry.start();
+    }
 }
 
 void StandinIllustrator::onRequest(const QJsonObject& request)

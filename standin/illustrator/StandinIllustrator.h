@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/StandinProtocol.h"
+
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QTimer>
@@ -15,6 +17,7 @@ class StandinIllustrator : public QWidget
     Q_OBJECT
 public:
     StandinIllustrator(const QString& bundlePath, const QString& bundleId, const QString& logPath);
+    ~StandinIllustrator() override;
 
     void start();
 
@@ -41,7 +44,8 @@ private:
     QPlainTextEdit* m_document = nullptr;
     QPlainTextEdit* m_log = nullptr;
     QLocalSocket m_socket;
-    QByteArray m_buffer;
+    // A request carries a whole paste: it is read however long, up to the limit Kelbo keeps to.
+    StandinProtocol::LineReader m_reader { StandinProtocol::kMaxRequestBytes };
     QTimer m_retry;
     QString m_refusal; // why the desktop's socket was last refused, said once
     QSocketNotifier* m_stdin = nullptr;

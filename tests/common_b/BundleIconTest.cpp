@@ -67,7 +67,7 @@ TEST_F(BundleIconTest, TheIconNamedInInfoPlistElseAGenericApplicationNeverAFolde
 {
     ASSERT_TRUE(QImageWriter::supportedImageFormats().contains("icns"))
         << "Qt's image format plugins (qt6-image-formats-plugins) are needed";
-    const QIcon generic = finder.fileIcon(bundle("Plain.app"));
+    const QIcon generic = finder.fileIcon(bundle("Plain.app"), 16);
     ASSERT_FALSE(generic.isNull());
     EXPECT_FALSE(samePicture(generic, folderIcon));
 
@@ -103,7 +103,7 @@ TEST_F(BundleIconTest, TheIconNamedInInfoPlistElseAGenericApplicationNeverAFolde
         SCOPED_TRACE(c.name);
         const QString path = bundle(QString("App %1.app").arg(++n), c.iconFile);
         c.make(path + "/Contents/Resources");
-        const QIcon icon = finder.fileIcon(path);
+        const QIcon icon = finder.fileIcon(path, 16);
         ASSERT_FALSE(icon.isNull());
         if (c.expected.isValid())
             EXPECT_EQ(centre(icon), c.expected);
@@ -113,19 +113,19 @@ TEST_F(BundleIconTest, TheIconNamedInInfoPlistElseAGenericApplicationNeverAFolde
 
     // A folder that is no application keeps the folder icon, unless it names an icon of its own.
     const QString plain = bundle("Folder");
-    EXPECT_TRUE(samePicture(finder.fileIcon(plain), folderIcon));
+    EXPECT_TRUE(samePicture(finder.fileIcon(plain, 16), folderIcon));
     const QString scriptBundle = bundle("Tool.scptd", "tool");
     solid(32, Qt::yellow).save(scriptBundle + "/Contents/Resources/tool.png");
-    EXPECT_EQ(centre(finder.fileIcon(scriptBundle)), QColor(Qt::yellow));
+    EXPECT_EQ(centre(finder.fileIcon(scriptBundle, 16)), QColor(Qt::yellow));
 }
 
 TEST_F(BundleIconTest, ABundlesIconIsMadeOnceARun)
 {
     const QString path = bundle("Once.app", "ai");
     QImageWriter(path + "/Contents/Resources/ai.icns", "icns").write(solid(64, Qt::green));
-    const QIcon first = finder.fileIcon(path);
+    const QIcon first = finder.fileIcon(path, 16);
     QFile::remove(path + "/Contents/Resources/ai.icns");
-    EXPECT_EQ(finder.fileIcon(path).cacheKey(), first.cacheKey()) << "the disk is not read again";
+    EXPECT_EQ(finder.fileIcon(path, 16).cacheKey(), first.cacheKey()) << "the disk is not read again";
 
     // The pictures made of it too, at each size.
     installFakePlatform();
@@ -144,9 +144,9 @@ TEST_F(BundleIconTest, TheDemoIllustratorShowsTheIconMadeForIt)
     const QString demo
         = QStringLiteral(KELBO_BUILD_DIR "/standin/demo/Adobe Illustrator 2025/Adobe Illustrator 2025.app");
     ASSERT_TRUE(QFileInfo(demo + "/Contents/Resources/Illustrator.icns").isFile());
-    const QIcon icon = finder.fileIcon(demo);
+    const QIcon icon = finder.fileIcon(demo, 16);
     EXPECT_FALSE(samePicture(icon, folderIcon));
-    EXPECT_FALSE(samePicture(icon, finder.fileIcon(bundle("Generic.app"))));
+    EXPECT_FALSE(samePicture(icon, finder.fileIcon(bundle("Generic.app"), 16)));
     // The orange of its pen nib.
     const QImage image = icon.pixmap(QSize(32, 32)).toImage();
     int orange = 0;

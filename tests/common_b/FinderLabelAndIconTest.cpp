@@ -124,8 +124,8 @@ TEST(LinuxFinderInfo, IconsNamesAndVisibility)
     EXPECT_TRUE(finder.isVisible(dir.path()));
     EXPECT_FALSE(finder.isVisible(hidden));
 
-    EXPECT_TRUE(finder.fileIcon(dir.filePath("missing")).isNull());
-    EXPECT_FALSE(finder.fileIcon(dir.path()).isNull());
+    EXPECT_TRUE(finder.fileIcon(dir.filePath("missing"), 16).isNull());
+    EXPECT_FALSE(finder.fileIcon(dir.path(), 16).isNull());
     EXPECT_FALSE(finder.fileTypeIcon("'stop'").isNull());
 
     // Through the real port, pictures still come out at both sizes.

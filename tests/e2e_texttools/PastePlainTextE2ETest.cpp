@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -213,6 +214,32 @@ TEST_F(PastePlainTextE2E, UncomposableMarkWarnsAndEachAnswerDoesItsPart)
     EXPECT_EQ(paste(kana, "Paste"), 1);
     EXPECT_EQ(insertions(), QStringList { kana });
     EXPECT_EQ(document(), std::make_tuple(kana + kDocument.mid(10), 2, 2));
+}
+
+// Far more than the socket takes at once: the request is written whole before Kelbo waits for Illustrator,
+// so the text arrives in a moment, not when the wait times out.
+TEST_F(PastePlainTextE2E, ALargePasteArrivesWholeAtOnceAndTheNextOneToo)
+{
+    QString large;
+    for (int line = 0; large.size() < 1000000; ++line)
+        large += QStringLiteral("Line %1: caf\u00E9, \u03A9 and \u8C48 in one text\n").arg(line);
+    large.truncate(1000000);
+    QString arrives = large;
+    arrives.replace(u'\n', u'\r');
+
+    select(0, 10);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(paste(large), 0);
+    const qint64 took = clock.elapsed();
+    const QStringList texts = insertions();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.first() == arrives)
+        << "the text arrived whole: " << texts.first().size() << " characters";
+    EXPECT_LT(took, kelbotest::scaledTimeout(10000));
+
+    EXPECT_EQ(paste("small"), 0);
+    EXPECT_EQ(insertions().value(1), "small");
 }
 
 TEST_F(PastePlainTextE2E, NothingHappensWithoutATextSelection)

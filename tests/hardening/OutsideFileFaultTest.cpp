@@ -66,6 +66,28 @@ const StandIn kDeviceLink { "a link to a device", [](const QString& place, const
 const StandIn kDanglingLink { "a link that leads nowhere", [](const QString& place, const QString& scratch) {
                                  return QFile::link(scratch + "/nothing-here", place);
                              } };
+// Only the superuser can give files away; run as root in another user's folder, a save must not write
+// through that user's links.
+constexpr uid_t kOtherUser = 65534;
+const StandIn kOthersFileLink { "a link to another user's file",
+                                [](const QString& place, const QString& scratch) {
+                                    const QString file = scratch + "/others";
+                                    QFile f(file);
+                                    return f.open(QIODevice::WriteOnly) && f.write("theirs") == 6
+                                        && ::chown(QFile::encodeName(file).constData(), kOtherUser,
+                                                   kOtherUser)
+                                        == 0
+                                        && QFile::link(file, place);
+                                } };
+const StandIn kOthersLink { "another user's link to a file of this user's",
+                            [](const QString& place, const QString& scratch) {
+                                const QString file = scratch + "/mine";
+                                QFile f(file);
+                                return f.open(QIODevice::WriteOnly) && f.write("mine") == 4
+                                    && QFile::link(file, place)
+                                    && ::lchown(QFile::encodeName(place).constData(), kOtherUser, kOtherUser)
+                                    == 0;
+                            } };
 
 // What a path holds, link target and what that leads to included, and a folder's entries.
 QString describe(const QString& path)
@@ -168,7 +190,7 @@ TEST_F(OutsideFileFaultTest, ReadersAnswerAsForAnUnreadableFile)
         { "Illustrator's Info.plist", bundle + "/Contents/Info.plist",
           [bundle] { return forIllustrator::CheckAIVersionFull(FolderItem(bundle)).isNull(); } },
         { "a script bundle's Info.plist", scriptBundle + "/Contents/Info.plist",
-          [scriptBundle] { return !LinuxFinderInfo().fileIcon(scriptBundle).isNull(); } },
+          [scriptBundle] { return !LinuxFinderInfo().fileIcon(scriptBundle, 16).isNull(); } },
         { "a compiled script", compiled,
           [compiled] { return forIllustrator::getKindAS(FolderItem(compiled)).isEmpty(); } },
     };
@@ -211,8 +233,11 @@ TEST_F(OutsideFileFaultTest, SavesLeaveWhatStandsInTheFilesPlaceAlone)
           } },
     };
     setMsgBoxPresenter([](const QString&) {});
+    QList<StandIn> standIns { kFifo, kDeviceLink, kFolder, kDanglingLink };
+    if (::geteuid() == 0)
+        standIns << kOthersFileLink << kOthersLink;
     for (const Saver& v : savers) {
-        for (const StandIn& s : { kFifo, kDeviceLink, kFolder, kDanglingLink }) {
+        for (const StandIn& s : standIns) {
             SCOPED_TRACE(std::string(v.name) + " as " + s.name);
             QFile::remove(v.place);
             QDir(v.place).removeRecursively();

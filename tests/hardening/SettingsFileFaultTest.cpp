@@ -1,7 +1,9 @@
 // "Kelbo.pref" under faults: a save that cannot write, something else in the file's place, and a Kelbo
-// killed in the middle of a save. The previous file must always stay whole, and nothing is reported.
+// killed in the middle of a save. The previous file must always stay whole, and nothing is reported. A file
+// Kelbo could not read, or the settings before a reset, are kept as the backup.
 #include "ChildProcess.h"
 #include "prefs/PrefsFixture.h"
+#include "support/WarningCapture.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -148,6 +150,110 @@ TEST_F(SettingsFileFaultTest, SomethingElseInTheFilesPlaceIsLeftAlone)
         P::Save();
         EXPECT_TRUE(c.intact(kelboFolder()));
         EXPECT_FALSE(aMessageWasShown());
+    }
+}
+
+// A file Kelbo cannot use still holds what the user had: the first save keeps it as the backup, says so once,
+// and only then writes the settings in use.
+TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptAsTheBackupBeforeTheSave)
+{
+    QJsonObject large { { "DisplayMode", 2 } };
+    large.insert("FromAnotherVersion", QString(5 * 1024 * 1024, 'x'));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "valid but over the size cap", QJsonDocument(large).toJson() },
+        { "not JSON", "{\"DisplayMode\": 2,,}" },
+        { "JSON but no object", "[2, 1]" },
+        { "not text", QByteArray("\xff\xfe\x00\x01", 4) },
+    };
+    WarningCapture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(prefsFile() + ".bak");
+        resetVariables();
+        writePrefsFile(c.bytes);
+        capture.clear();
+        P::Raed();
+        EXPECT_EQ(P::pDisplayMode, 1) << "the defaults apply";
+        EXPECT_EQ(readPrefsFile(), c.bytes) << "reading changes nothing";
+        P::pPanelTop = 4321;
+        P::Save();
+        QFile backup(prefsFile() + ".bak");
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), c.bytes);
+        EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(), 4321);
+        ASSERT_EQ(capture.warnings().size(), 1);
+        EXPECT_TRUE(capture.warnings().first().contains("Kelbo.pref.bak"))
+            << capture.warnings().first().toStdString();
+
+        // Said and kept once: the next save writes over what the first one wrote.
+        P::pPanelTop = 1234;
+        P::Save();
+        EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(), 1234);
+        backup.seek(0);
+        EXPECT_EQ(backup.readAll(), c.bytes);
+        EXPECT_EQ(capture.warnings().size(), 1);
+    }
+
+    // A file that was read makes no backup, and a missing one neither.
+    for (const QByteArray& bytes : { QByteArray(R"({"DisplayMode": 2})"), QByteArray() }) {
+        QFile::remove(prefsFile() + ".bak");
+        QFile::remove(prefsFile());
+        resetVariables();
+        if (!bytes.isNull())
+            writePrefsFile(bytes);
+        capture.clear();
+        P::Raed();
+        P::Save();
+        EXPECT_FALSE(QFileInfo::exists(prefsFile() + ".bak"));
+        EXPECT_TRUE(capture.warnings().isEmpty());
+    }
+}
+
+// Held at start, the Command key moves the settings aside to "Kelbo.pref.bak". The file that a reset run
+// leaves behind holds nothing the user chose, and a second reset must not put it over the first backup.
+TEST_F(SettingsFileFaultTest, TheCommandKeyResetKeepsOneBackupOfWhatTheUserChose)
+{
+    const QByteArray chosen = R"({"DisplayMode": 2, "ｗindowSetting:ShowIcon": false})";
+    struct Case {
+        const char* name;
+        std::function<void()> run; // what the reset run changes before Kelbo quits
+        bool replacesBackup;
+    };
+    const Case cases[] = {
+        { "nothing", [] {}, false },
+        { "the panel moved and folders opened",
+          [] {
+              P::pPanelTop += 300;
+              P::pPanelWidth = 420;
+              P::pArrExpandIArias = { "alias of Scripts", "alias of a folder" };
+          },
+          false },
+        { "a setting chosen", [] { P::pDisplayMode = 2; }, true },
+        { "a folder registered", [] { P::pRegisteredFolderAliasString = "alias"; }, true },
+        { "a member Kelbo does not write", [] { P::Prefs->Set("FromAnotherVersion", 1); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(prefsFile() + ".bak");
+        resetVariables();
+        writePrefsFile(chosen);
+        keyboard().commandDown = true;
+        P::Raed(); // the first reset
+        c.run();
+        P::Save(); // at quit
+
+        const QByteArray afterReset = readPrefsFile();
+        resetVariables();
+        P::Raed(); // the second
+        EXPECT_FALSE(QFileInfo::exists(prefsFile()));
+        QFile backup(prefsFile() + ".bak");
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), c.replacesBackup ? afterReset : chosen);
+        keyboard().commandDown = false;
     }
 }
 

@@ -101,10 +101,13 @@ TEST_F(StandinDesktopTest, WithoutAWindowManagerTheLastReportDecides)
         return QTest::qWaitFor([&] { return keys.count() > before; }, 10000);
     };
 
-    ai.send({ { "type", "activated" } });
-    ai.send({ { "type", "deactivated" } });
-    ai.send({ { "type", "activated" } });
+    // Each report on its own: a burst would reach observers as its net outcome.
     ASSERT_TRUE(settle(ai));
+    ASSERT_TRUE(settle(notes));
+    for (const char* report : { "activated", "deactivated", "activated" }) {
+        ai.send({ { "type", report } });
+        ASSERT_TRUE(settle(ai));
+    }
     ASSERT_EQ(activated.count(), 3);
     EXPECT_TRUE(activated.at(1).at(0).value<RunningApp>().isNull());
     EXPECT_EQ(workspace.frontApplication().bundlePath, kAi);
@@ -138,7 +141,9 @@ TEST_F(StandinDesktopTest, SilentConnectionsAndJunkCountForNothing)
 
 TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelAndPopUpsDoNot)
 {
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
     PlainClient client(illustrator());
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
     QSignalSpy activated(&workspace, &Workspace::applicationActivated);
     client.send({ { "type", "activated" } });
     KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 10000);
@@ -164,6 +169,7 @@ TEST_F(StandinDesktopTest, OwnNormalWindowsMakeThisApplicationFrontThePanelAndPo
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return workspace.frontApplication().bundleId == StandinDesktop::thisApplication().bundleId; },
         10000));
+    KTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 10000);
     EXPECT_EQ(activated.last().at(0).value<RunningApp>().bundleId,
               StandinDesktop::thisApplication().bundleId);
 }
@@ -233,6 +239,54 @@ TEST_F(StandinDesktopTest, RequestTimesOutAndALateReplyIsNotTakenForTheNextOne)
     const StandinDesktop::Reply second = desktop->request(kAi, "documentHasTextSelection");
     EXPECT_TRUE(second.ok);
     EXPECT_EQ(second.result.toString(), "second");
+}
+
+// A request larger than the socket's buffer is written whole before Kelbo waits for the reply, which never
+// comes before the whole request; one larger than an application reads fails at once.
+TEST_F(StandinDesktopTest, ARequestOfAnySizeUpToTheCapIsSentWholeAndOneAboveItFailsAtOnce)
+{
+    StandinClient ai(illustrator());
+    ai.answer = [](const QJsonObject& r) {
+        return QJsonObject { { "ok", true },
+                             { "result", r.value("arguments").toArray().at(0).toString().size() } };
+    };
+    QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
+    ai.start();
+    KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
+    desktop->setRequestTimeout(20000);
+    const auto insert = [this](const QString& text) {
+        return desktop->request(kAi, "doJavaScript",
+                                { { "source", "main(arguments);" }, { "arguments", QJsonArray { text } } });
+    };
+
+    QString mixed;
+    while (mixed.size() < 1000000)
+        mixed += QString::fromUtf8("Text é, Ω and 豈\r");
+    mixed.truncate(1000000);
+    // ASCII takes a byte in the request, the others two or three.
+    const QString nearTheCap(StandinProtocol::kMaxRequestBytes - 1024, QLatin1Char('a'));
+    for (const QString& text : { QString(300000, QLatin1Char('a')), mixed, nearTheCap }) {
+        SCOPED_TRACE(text.size());
+        QElapsedTimer clock;
+        clock.start();
+        const StandinDesktop::Reply reply = insert(text);
+        EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+        EXPECT_EQ(reply.result.toInt(), text.size());
+        EXPECT_LT(clock.elapsed(), kelbotest::scaledTimeout(10000));
+    }
+
+    const qsizetype sent = ai.requests().size();
+    QElapsedTimer clock;
+    clock.start();
+    const StandinDesktop::Reply tooLarge
+        = insert(QString(StandinProtocol::kMaxRequestBytes, QLatin1Char('a')));
+    EXPECT_LT(clock.elapsed(), kelbotest::scaledTimeout(5000));
+    EXPECT_FALSE(tooLarge.ok);
+    EXPECT_TRUE(tooLarge.error.contains("too large")) << tooLarge.error.toStdString();
+    EXPECT_EQ(ai.requests().size(), sent) << "nothing of it is sent";
+    const StandinDesktop::Reply after = insert("small");
+    EXPECT_TRUE(after.ok);
+    EXPECT_EQ(after.result.toInt(), 5);
 }
 
 TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)

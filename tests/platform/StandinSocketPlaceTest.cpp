@@ -2,7 +2,9 @@
 // enter, never in a place another user could have taken first.
 #include "platform/linux/StandinDesktop.h"
 #include "platform/linux/StandinProtocol.h"
+#include "support/WarningCapture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -59,6 +61,67 @@ TEST_F(StandinSocketPlaceTest, TheRuntimeFolderHoldsTheSocket)
     ASSERT_TRUE(desktop.isListening());
     EXPECT_TRUE(QFileInfo::exists(runtime.filePath("kelbo-standin-workspace")));
     EXPECT_FALSE(QFileInfo::exists(ownFolder)) << "no folder under the temporary folder is made";
+}
+
+// sudo -E, su and some containers leave XDG_RUNTIME_DIR at a folder others can write: a socket there could be
+// taken first by another user, who would then get the user's Illustrator to join and see every request.
+TEST_F(StandinSocketPlaceTest, ARuntimeFolderThatIsNotPrivateIsPassedOverWithTheReasonSaidOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& folder)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "shared like /tmp",
+          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 01777) == 0; },
+          "others may enter it" },
+        { "open to the group",
+          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 0750) == 0; },
+          "others may enter it" },
+        { "a link to a private folder",
+          [this](const QString& f) {
+              const QString target = dir.filePath("private");
+              return QDir().mkdir(target) && ::chmod(qPrintable(target), 0700) == 0 && QFile::link(target, f);
+          },
+          "not a folder" },
+        { "a file", [](const QString& f) { return QFile(f).open(QIODevice::WriteOnly); }, "not a folder" },
+        { "missing", [](const QString&) { return true; }, "No such file" },
+        { "another user's",
+          [](const QString& f) {
+              return ::getuid() == 0 && QDir().mkdir(f) && ::chmod(qPrintable(f), 0700) == 0
+                  && ::chown(qPrintable(f), 65534, 65534) == 0;
+          },
+          "belongs to user 65534" },
+    };
+    kelbotest::WarningCapture capture;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString runtime = dir.filePath(QStringLiteral("runtime-%1").arg(++n));
+        if (!c.make(runtime)) {
+            EXPECT_STREQ(c.name, "another user's") << "only that case may be impossible here";
+            continue;
+        }
+        EnvOverride xdg("XDG_RUNTIME_DIR", runtime.toUtf8());
+        capture.clear();
+        EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
+        EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
+        const QStringList warnings = capture.warnings();
+        ASSERT_EQ(warnings.size(), 1) << "said once: " << warnings.join(" | ").toStdString();
+        EXPECT_TRUE(warnings.first().contains(runtime)) << warnings.first().toStdString();
+        EXPECT_TRUE(warnings.first().contains(c.reason)) << warnings.first().toStdString();
+
+        StandinDesktop desktop;
+        EXPECT_TRUE(desktop.isListening());
+        EXPECT_EQ(desktop.serverName(), ownFolder + "/kelbo-standin-workspace");
+        EXPECT_FALSE(QFileInfo::exists(runtime + "/kelbo-standin-workspace"));
+    }
+    // Relative, it names no folder at all.
+    EnvOverride relative("XDG_RUNTIME_DIR", "run/user");
+    capture.clear();
+    EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
+    EXPECT_EQ(capture.warnings().size(), 1);
 }
 
 TEST_F(StandinSocketPlaceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersOwnIsMade)

@@ -21,8 +21,9 @@ public:
         ++colorRequests;
         return colors;
     }
-    QIcon fileIcon(const QString& path) const override
+    QIcon fileIcon(const QString& path, int n) const override
     {
+        Q_UNUSED(n);
         if (!QFileInfo::exists(path))
             return {};
         iconRequests << path;

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <sys/types.h>
@@ -62,28 +63,126 @@ QString bundleIconName(const QString& plistPath)
 
 // An .icns with every size up to 1,024 pixels stays well below this.
 constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
+// No picture decoded for an icon may take more memory than this (a 2,048-pixel square): an .icns entry of
+// 1,024 pixels takes 4 MB, while a small file can describe a picture of gigabytes.
+constexpr int kMaxDecodedMegabytes = 16;
+// A real .icns holds a dozen entries or so; the rest of a longer one is not looked at.
+constexpr int kMaxIconEntries = 64;
 
-// Every picture in the bytes, as one icon: an .icns holds one for each size.
-QIcon iconFromBytes(const QByteArray& bytes)
+// The image readers refuse, while it lives, any picture above the budget, before they allocate it; nested
+// readers too (the .icns reader decodes its PNG entries with one).
+class DecodingBudget
 {
+public:
+    DecodingBudget()
+        : m_previous(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(kMaxDecodedMegabytes);
+    }
+    ~DecodingBudget() { QImageReader::setAllocationLimit(m_previous); }
+    DecodingBudget(const DecodingBudget&) = delete;
+    DecodingBudget& operator=(const DecodingBudget&) = delete;
+
+private:
+    int m_previous;
+};
+
+// The pixel size an .icns entry is made for, from its type ("ic11", or "xxxx-ic11" for a variant); 0 when
+// the type is not known.
+int icnsEntrySize(const QByteArray& subType)
+{
+    static const QHash<QByteArray, int> sizes {
+        { "icm#", 16 },  { "ics#", 16 },  { "ics4", 16 },   { "ics8", 16 },  { "is32", 16 },  { "icp4", 16 },
+        { "ic04", 16 },  { "ICN#", 32 },  { "icl4", 32 },   { "icl8", 32 },  { "il32", 32 },  { "icp5", 32 },
+        { "ic05", 32 },  { "ic11", 32 },  { "ich#", 48 },   { "ich4", 48 },  { "ich8", 48 },  { "ih32", 48 },
+        { "icp6", 64 },  { "ic12", 64 },  { "it32", 128 },  { "ic07", 128 }, { "ic08", 256 }, { "ic13", 256 },
+        { "ic09", 512 }, { "ic14", 512 }, { "ic10", 1024 },
+    };
+    return sizes.value(subType.mid(subType.lastIndexOf('-') + 1), 0);
+}
+
+// The entries of an .icns in the order to try them for a picture of size pixels: the smallest made for that
+// size or more, then the larger ones, then the smaller ones from the largest down, then those of unknown
+// size.
+QList<int> icnsEntriesFor(QImageReader& reader, int size)
+{
+    struct Entry {
+        int index;
+        int size;
+    };
+    QList<Entry> entries;
+    for (int i = 0; i < qMin(reader.imageCount(), kMaxIconEntries); ++i)
+        if (reader.jumpToImage(i))
+            entries.append({ i, icnsEntrySize(reader.subType()) });
+    const auto rank = [size](const Entry& e) {
+        if (e.size == 0)
+            return std::make_pair(2, 0);
+        return e.size >= size ? std::make_pair(0, e.size) : std::make_pair(1, -e.size);
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&rank](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
+    QList<int> order;
+    for (const Entry& e : entries)
+        order.append(e.index);
+    return order;
+}
+
+// The picture in the bytes at size×size pixels at most, its proportions kept; a null image when there is
+// none within the budget. From an .icns the entry nearest that size is taken.
+QImage decodeScaled(const QByteArray& bytes, int size)
+{
+    const DecodingBudget budget;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    const auto fit = [size](const QImage& image) {
+        if (image.isNull() || (image.width() <= size && image.height() <= size))
+            return image;
+        return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    };
+    if (reader.format() == "icns") {
+        // The reader scales a whole entry after decoding it; only the chosen one is decoded.
+        for (const int index : icnsEntriesFor(reader, size)) {
+            if (!reader.jumpToImage(index))
+                continue;
+            const QImage image = fit(reader.read());
+            if (!image.isNull())
+                return image;
+        }
+        return {};
+    }
+    // A picture is refused by its size before it is decoded: decoding it even row by row into a small one
+    // takes as long as it is large. A drawing is made at the size asked for, whatever size it gives itself.
+    const QSize full = reader.size();
+    const bool drawing = reader.format() == "svg" || reader.format() == "svgz";
+    if (!drawing && full.isValid()
+        && qint64(full.width()) * full.height() * 4 > qint64(kMaxDecodedMegabytes) * 1024 * 1024)
+        return {};
+    if (full.isValid() && (full.width() > size || full.height() > size))
+        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+    else if (!full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(QSize(size, size));
+    return fit(reader.read());
+}
+
+// The picture in the bytes as an icon of two bitmaps, for n points on standard and high-resolution displays;
+// null when there is no such picture within the budget.
+QIcon iconFromBytes(const QByteArray& bytes, int n)
+{
     QIcon icon;
-    for (int i = 0; i < 32; ++i) {
-        const QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-        if (!reader.jumpToNextImage())
-            break;
+    for (const int size : { n, 2 * n }) {
+        const QImage image = decodeScaled(bytes, size);
+        if (image.isNull())
+            return {};
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
 
 // A bundle shows its own icon: the picture its Info.plist names in Contents/Resources, when this
 // platform can read that picture.
-QIcon bundleIcon(const QString& path)
+QIcon bundleIcon(const QString& path, int n)
 {
     const QDir contents(path + QStringLiteral("/Contents"));
     const QString name = bundleIconName(contents.filePath(QStringLiteral("Info.plist")));
@@ -94,7 +193,7 @@ QIcon bundleIcon(const QString& path)
                                       name + QStringLiteral(".svg") }) {
         if (const std::optional<QByteArray> bytes
             = RegularFile::read(resources.filePath(candidate), kMaxIconBytes)) {
-            const QIcon icon = iconFromBytes(*bytes);
+            const QIcon icon = iconFromBytes(*bytes, n);
             if (!icon.isNull())
                 return icon;
         }
@@ -187,23 +286,24 @@ QList<QColor> LinuxFinderInfo::labelColors() const
     };
 }
 
-QIcon LinuxFinderInfo::fileIcon(const QString& path) const
+QIcon LinuxFinderInfo::fileIcon(const QString& path, int n) const
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
     if (info.isDir()) {
-        // Kept for the run: the header shows the served application's icon again at every switch.
-        const QString key = info.absoluteFilePath();
-        if (const auto it = m_bundleIcons.constFind(key); it != m_bundleIcons.constEnd())
-            return it.value();
-        QIcon own = bundleIcon(key);
-        if (own.isNull() && isApplicationBundle(info))
-            own = genericApplicationIcon();
-        if (!own.isNull()) {
-            m_bundleIcons.insert(key, own);
-            return own;
+        // Kept for the run, at the size asked for only: the header shows the served application's icon again
+        // at every switch. A bundle without an icon of its own is remembered too.
+        const QPair<QString, int> key(info.absoluteFilePath(), n);
+        auto it = m_bundleIcons.constFind(key);
+        if (it == m_bundleIcons.constEnd()) {
+            QIcon own = bundleIcon(key.first, n);
+            if (own.isNull() && isApplicationBundle(info))
+                own = genericApplicationIcon();
+            it = m_bundleIcons.insert(key, own);
         }
+        if (!it.value().isNull())
+            return it.value();
     }
     return QFileIconProvider().icon(info);
 }

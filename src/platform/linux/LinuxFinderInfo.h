@@ -11,7 +11,7 @@ class LinuxFinderInfo : public FinderInfo
 public:
     int labelIndex(const QString& path) const override;
     QList<QColor> labelColors() const override;
-    QIcon fileIcon(const QString& path) const override;
+    QIcon fileIcon(const QString& path, int n) const override;
     QIcon fileTypeIcon(const QString& type) const override;
     QString displayName(const QString& path) const override;
     bool isVisible(const QString& path) const override;
@@ -24,6 +24,6 @@ public:
     static int labelIndexOfTags(const QByteArray& tags);
 
 private:
-    // The icons of bundles, by path.
-    mutable QHash<QString, QIcon> m_bundleIcons;
+    // The icons of bundles, by path and size; null for a bundle without one of its own.
+    mutable QHash<QPair<QString, int>, QIcon> m_bundleIcons;
 };

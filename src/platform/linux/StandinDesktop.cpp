@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <utility>
 
 namespace {
 
@@ -48,30 +51,60 @@ StandinDesktop::StandinDesktop(QObject* parent)
     : QObject(parent)
 {
     QString refusal;
-    const QString name = StandinProtocol::socketName(&refusal);
+    m_name = StandinProtocol::socketName(&refusal);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (name.isEmpty()) {
+    if (m_name.isEmpty())
         qWarning("Stand-in desktop: not listening, %s", qPrintable(refusal));
-    } else if (!m_server->listen(name)) {
-        // A socket file left by a crashed run is taken over; a live Kelbo's is not.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (!probe.waitForConnected(200)) {
-            QLocalServer::removeServer(name);
-            m_server->listen(name);
-        }
-    }
-    if (!name.isEmpty() && !m_server->isListening())
-        qWarning("Stand-in desktop: cannot listen on %s", qPrintable(name));
+    else if (!listenOn(m_name))
+        qWarning("Stand-in desktop: cannot listen on %s", qPrintable(m_name));
     connect(m_server, &QLocalServer::newConnection, this, &StandinDesktop::onNewConnection);
+    // The toolkit closes a server whose accept fails (no descriptor left, for one) and removes its socket
+    // file; no application could join again for the rest of the run.
+    if (m_server->isListening()) {
+        m_listenGuard = new QTimer(this);
+        m_listenGuard->setInterval(1000);
+        connect(m_listenGuard, &QTimer::timeout, this, &StandinDesktop::keepListening);
+        m_listenGuard->start();
+    }
+    m_notify = new QTimer(this);
+    m_notify->setSingleShot(true);
+    m_notify->setTimerType(Qt::PreciseTimer);
+    connect(m_notify, &QTimer::timeout, this, &StandinDesktop::deliverNotification);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::focusWindowChanged, this, &StandinDesktop::onFocusWindowChanged);
     m_x11 = X11ActiveWindow::create();
     if (m_x11) {
         connect(m_x11.get(), &X11ActiveWindow::changed, this, &StandinDesktop::onActiveWindowChanged);
         syncWithDesktop();
+        m_announcedKind = m_frontKind;
+        m_announcedFront = m_front;
     }
+}
+
+bool StandinDesktop::listenOn(const QString& name)
+{
+    if (m_server->listen(name))
+        return true;
+    // A socket file left by a crashed run is taken over; a live Kelbo's is not.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(200))
+        return false;
+    QLocalServer::removeServer(name);
+    return m_server->listen(name);
+}
+
+void StandinDesktop::keepListening()
+{
+    if (m_server->isListening())
+        return;
+    static bool said = false;
+    if (!said)
+        qWarning("Stand-in desktop: the socket %s was closed (%s); listening on it again", qPrintable(m_name),
+                 qPrintable(m_server->errorString()));
+    said = true;
+    listenOn(m_name);
 }
 
 StandinDesktop::~StandinDesktop()
@@ -172,42 +205,57 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
     m["type"] = "request";
     m["id"] = double(id);
     m["op"] = op;
-    QLocalSocket* s = c->socket;
-    s->write(StandinProtocol::encode(m));
-    s->flush();
+    const QByteArray line = StandinProtocol::encode(m);
+    if (line.size() - 1 > StandinProtocol::kMaxRequestBytes) {
+        const QString error = QStringLiteral("The request \"%1\" is too large to send: %2 bytes, at most %3.")
+                                  .arg(op)
+                                  .arg(line.size() - 1)
+                                  .arg(StandinProtocol::kMaxRequestBytes);
+        qWarning("Stand-in desktop: %s", qPrintable(error));
+        return { false, error, {} };
+    }
 
     Reply reply { false, QStringLiteral("AppleEvent timed out."), {} };
     const QDeadlineTimer deadline(m_timeoutMs);
     const bool wasWaiting = c->waiting;
+    const qint64 wasAwaited = c->awaitedId;
+    const qsizetype wasQueued = c->queuedBeforeWait;
     c->waiting = true;
-    for (bool done = false; !done;) {
-        readInto(c);
-        for (qsizetype i = 0; i < c->pending.size(); ++i) {
-            const QJsonObject& r = c->pending.at(i);
-            if (r.value("type").toString() == "reply" && qint64(r.value("id").toDouble()) == id) {
+    c->awaitedId = id;
+    c->queuedBeforeWait = c->pending.size();
+    c->reply.reset();
+    c->socket->write(line);
+    // What does not fit in the socket's buffer at once would otherwise wait for the event loop, which does
+    // not run before the reply, which never comes before the whole request.
+    if (const QString failure = writeAll(c, deadline); !failure.isEmpty()) {
+        reply.error = failure;
+    } else {
+        for (;;) {
+            readInto(c);
+            if (c->reply) {
+                const QJsonObject& r = *c->reply;
                 reply = { r.value("ok").toBool(), r.value("error").toString(), r.value("result") };
-                c->pending.removeAt(i);
-                done = true;
                 break;
             }
+            if (!c->socket || c->socket->state() != QLocalSocket::ConnectedState) {
+                reply.error = QStringLiteral("Connection is invalid.");
+                break;
+            }
+            if (deadline.hasExpired())
+                break;
+            // A quit asked for meanwhile ends the wait; the application goes on with its work alone.
+            if (!QuitRequest::waitReadable(int(c->socket->socketDescriptor()), int(deadline.remainingTime()))
+                && QuitRequest::requested()) {
+                reply.error = QStringLiteral("User canceled.");
+                break;
+            }
+            c->socket->waitForReadyRead(0);
         }
-        if (done)
-            break;
-        if (!c->socket || c->socket->state() != QLocalSocket::ConnectedState) {
-            reply = { false, QStringLiteral("Connection is invalid."), {} };
-            break;
-        }
-        if (deadline.hasExpired())
-            break;
-        // A quit asked for meanwhile ends the wait; the application goes on with its work alone.
-        if (!QuitRequest::waitReadable(int(c->socket->socketDescriptor()), int(deadline.remainingTime()))
-            && QuitRequest::requested()) {
-            reply = { false, QStringLiteral("User canceled."), {} };
-            break;
-        }
-        c->socket->waitForReadyRead(0);
     }
     c->waiting = wasWaiting;
+    c->awaitedId = wasAwaited;
+    c->queuedBeforeWait = wasQueued;
+    c->reply.reset();
     if (!c->socket || c->socket->state() != QLocalSocket::ConnectedState)
         QTimer::singleShot(0, this, [this, w = std::weak_ptr<Conn>(c)] {
             if (const auto conn = w.lock())
@@ -219,6 +267,37 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
                 drain(conn);
         });
     return reply;
+}
+
+QString StandinDesktop::writeAll(const std::shared_ptr<Conn>& c, const QDeadlineTimer& deadline)
+{
+    // Short waits, so that a quit is heard while the peer is slow to take the bytes.
+    constexpr int kQuitCheckMs = 100;
+    for (;;) {
+        QLocalSocket* s = c->socket;
+        if (!s || s->state() != QLocalSocket::ConnectedState)
+            return QStringLiteral("Connection is invalid.");
+        s->flush();
+        if (s->bytesToWrite() == 0)
+            return {};
+        if (QuitRequest::requested())
+            return QStringLiteral("User canceled.");
+        if (deadline.hasExpired())
+            return QStringLiteral("AppleEvent timed out.");
+        pollfd fd { int(s->socketDescriptor()), POLLIN | POLLOUT, 0 };
+        const int n = ::poll(&fd, 1, int(qMin<qint64>(deadline.remainingTime(), kQuitCheckMs)));
+        if (n < 0 && errno != EINTR)
+            return QStringLiteral("Connection is invalid.");
+        if (n <= 0)
+            continue;
+        // Read meanwhile: a peer that is itself writing would otherwise never take the rest.
+        if (fd.revents & (POLLIN | POLLHUP | POLLERR)) {
+            s->waitForReadyRead(0);
+            readInto(c);
+        }
+        if (fd.revents & (POLLHUP | POLLERR | POLLNVAL))
+            return QStringLiteral("Connection is invalid.");
+    }
 }
 
 void StandinDesktop::onNewConnection()
@@ -274,14 +353,36 @@ void StandinDesktop::abandon(const std::shared_ptr<Conn>& c)
     });
 }
 
+qsizetype StandinDesktop::joinedCount() const
+{
+    return std::count_if(m_conns.cbegin(), m_conns.cend(), [](const auto& c) { return c->joined; });
+}
+
 void StandinDesktop::readInto(const std::shared_ptr<Conn>& c)
 {
-    while (c->socket && c->socket->bytesAvailable() > 0) {
+    bool overflow = false;
+    const auto take = [&](const QJsonObject& m) {
+        if (c->waiting && m.value("type").toString() == QLatin1String("reply")
+            && qint64(m.value("id").toDouble()) == c->awaitedId) {
+            c->reply = m;
+        } else if (c->waiting && c->pending.size() - c->queuedBeforeWait >= kMaxQueuedWhileWaiting) {
+            overflow = true;
+        } else {
+            c->pending << m;
+        }
+    };
+    while (c->socket && c->socket->bytesAvailable() > 0 && !overflow) {
         const QByteArray bytes = c->socket->read(StandinProtocol::LineReader::kMaxLineBytes);
-        if (!c->reader.feed(bytes, [&](const QJsonObject& m) { c->pending << m; })) {
+        if (!c->reader.feed(bytes, take)) {
             abandon(c);
             return;
         }
+    }
+    if (overflow) {
+        qWarning("Stand-in desktop: an application (pid %lld) sent more than %d messages while Kelbo waited "
+                 "for its reply; it is disconnected",
+                 static_cast<long long>(c->app.pid), kMaxQueuedWhileWaiting);
+        abandon(c);
     }
 }
 
@@ -301,6 +402,12 @@ void StandinDesktop::handle(const std::shared_ptr<Conn>& c, const QJsonObject& m
     if (type == "hello") {
         if (c->joined)
             return;
+        if (joinedCount() >= kMaxJoined) {
+            qWarning("Stand-in desktop: refused an application (pid %lld): %d have joined already",
+                     static_cast<long long>(m.value("pid").toDouble()), kMaxJoined);
+            abandon(c);
+            return;
+        }
         c->app.bundleId = m.value("bundleId").toString();
         c->app.bundlePath = m.value("bundlePath").toString();
         c->app.executablePath = m.value("executablePath").toString();
@@ -308,7 +415,7 @@ void StandinDesktop::handle(const std::shared_ptr<Conn>& c, const QJsonObject& m
         c->joined = true;
         // Its window may have been active before it joined; the observers ask for the front themselves.
         syncWithDesktop();
-        emit launched(c->app);
+        notifyLater();
     } else if (!c->joined) {
         return; // an application that has not said who it is counts for nothing
     } else if (type == "activated") {
@@ -318,6 +425,11 @@ void StandinDesktop::handle(const std::shared_ptr<Conn>& c, const QJsonObject& m
         if (!followsWindowManager() && frontConn() == c)
             switchFront(FrontKind::None);
     } else if (type == "hotkey") {
+        // A key pressed after a switch is handled after it, as the application sent them.
+        if (m_notify->isActive()) {
+            m_notify->stop();
+            deliverNotification();
+        }
         emit hotkeyPressed(m.value("keyCode").toInt(-1), m.value("modifiers").toInt());
     }
     // Replies nobody waits for (a timed-out request's, an activation's) are dropped.
@@ -338,7 +450,7 @@ void StandinDesktop::onFocusWindowChanged(QWindow* window)
 void StandinDesktop::onActiveWindowChanged()
 {
     if (syncWithDesktop())
-        emit activated(knownFront());
+        notifyLater();
 }
 
 StandinDesktop::Front StandinDesktop::desktopFront() const
@@ -381,7 +493,39 @@ bool StandinDesktop::syncWithDesktop()
 void StandinDesktop::switchFront(FrontKind kind, const std::shared_ptr<Conn>& c)
 {
     setFront(kind, c);
-    emit activated(knownFront());
+    notifyLater();
+}
+
+void StandinDesktop::notifyLater()
+{
+    // Delivered once nothing changed for a moment, and never much later than the first change.
+    if (!m_notify->isActive())
+        m_notifyBy = QDeadlineTimer(kNotifyAtMostMs);
+    m_notify->start(int(qBound(qint64(0), m_notifyBy.remainingTime(), qint64(kNotifyQuietMs))));
+}
+
+void StandinDesktop::deliverNotification()
+{
+    // Kelbo is about to end; switch work would only hold the quit up.
+    if (QuitRequest::requested())
+        return;
+    std::shared_ptr<Conn> joined;
+    for (const auto& c : std::as_const(m_conns))
+        if (c->joined && !c->announced) {
+            c->announced = true;
+            joined = c;
+        }
+    const std::optional<RunningApp> left = std::exchange(m_left, std::nullopt);
+    const bool frontChanged = m_frontKind != m_announcedKind
+        || (m_frontKind == FrontKind::Conn && m_announcedFront.lock() != frontConn());
+    m_announcedKind = m_frontKind;
+    m_announcedFront = m_front;
+    if (joined)
+        emit launched(joined->app);
+    else if (left)
+        emit terminated(*left);
+    else if (frontChanged)
+        emit activated(knownFront());
 }
 
 void StandinDesktop::setFront(FrontKind kind, const std::shared_ptr<Conn>& c)
@@ -406,5 +550,7 @@ void StandinDesktop::dropConnection(const std::shared_ptr<Conn>& c)
         return;
     if (frontConn() == c)
         setFront(FrontKind::None);
-    emit terminated(c->app);
+    if (c->announced)
+        m_left = c->app;
+    notifyLater();
 }

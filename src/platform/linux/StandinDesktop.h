@@ -3,15 +3,18 @@
 #include "platform/Workspace.h"
 #include "platform/linux/StandinProtocol.h"
 
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 class QWindow;
 class X11ActiveWindow;
 
@@ -29,6 +32,12 @@ class X11ActiveWindow;
 //   that it was deactivated (for Kelbo: none of its windows has the focus). The panel and pop-ups change
 //   nothing.
 // Observers hear "activated" whenever the front changes; a null application means none.
+//
+// Notifications are delivered from the event loop once the work at hand is done, and a burst of changes
+// handled together reaches the observers as one notification of its net outcome: "launched" for the last
+// application that joined and is still there, else "terminated" for the last one that left, else "activated"
+// when the front is not what was last announced. An application that joined and left within the burst is
+// never heard of. A quit asked for meanwhile goes first: nothing is delivered after it.
 class StandinDesktop : public QObject
 {
     Q_OBJECT
@@ -44,6 +53,16 @@ public:
     // and stays silent would otherwise hold a descriptor for good.
     static constexpr int kDefaultHelloTimeoutMs = 3000;
     static constexpr int kMaxUnjoined = 32;
+    // Only so many applications may have joined at a time: each holds a descriptor, and running out of them
+    // would close the listening socket. A newcomer beyond them is refused.
+    static constexpr int kMaxJoined = 32;
+    // While a request waits, the other messages of its application wait too, and only so many: a peer
+    // that sends more is disconnected.
+    static constexpr int kMaxQueuedWhileWaiting = 64;
+    // A burst ends once nothing changed for kNotifyQuietMs; it is delivered kNotifyAtMostMs after its first
+    // change at the latest, however long it goes on.
+    static constexpr int kNotifyQuietMs = 15;
+    static constexpr int kNotifyAtMostMs = 100;
     // This application as the workspace lists it.
     static RunningApp thisApplication();
 
@@ -65,7 +84,9 @@ public:
 
     // Sends a request to the first joined application with that bundle path (compared ignoring
     // letter case) and blocks, without running the event loop, until its reply, the time-out or the
-    // end of the connection. Messages that arrive meanwhile are handled from the event loop later.
+    // end of the connection; the whole request is written before the wait, whatever its size. A request
+    // longer than StandinProtocol::kMaxRequestBytes fails at once. Messages that arrive meanwhile are
+    // handled from the event loop later.
     Reply request(const QString& bundlePath, const QString& op, const QJsonObject& values = {});
     bool hasApplicationAt(const QString& bundlePath) const;
 
@@ -86,8 +107,12 @@ private:
         QList<QJsonObject> pending;
         RunningApp app;
         bool joined = false;
+        bool announced = false; // observers have heard of it
         bool draining = false;
         bool waiting = false;
+        qint64 awaitedId = 0; // while waiting
+        qsizetype queuedBeforeWait = 0;
+        std::optional<QJsonObject> reply; // the awaited reply, once it came
     };
     enum class FrontKind { None, Self, Conn };
     struct Front {
@@ -96,6 +121,8 @@ private:
         bool keep = false; // the panel or a pop-up is active: the front stays what it was
     };
 
+    bool listenOn(const QString& name);
+    void keepListening();
     void onNewConnection();
     void readInto(const std::shared_ptr<Conn>& c);
     void drain(const std::shared_ptr<Conn>& c);
@@ -104,6 +131,12 @@ private:
     // Closes the connection of a misbehaving peer; it is dropped from the event loop.
     void abandon(const std::shared_ptr<Conn>& c);
     qsizetype unjoinedCount() const;
+    qsizetype joinedCount() const;
+    // Writes what the socket still holds, reading meanwhile; the reply's error at the deadline, a quit or the
+    // end of the connection, else empty.
+    QString writeAll(const std::shared_ptr<Conn>& c, const QDeadlineTimer& deadline);
+    void notifyLater();
+    void deliverNotification();
     void onFocusWindowChanged(QWindow* window);
     void onActiveWindowChanged();
     Front desktopFront() const;
@@ -116,9 +149,17 @@ private:
     std::shared_ptr<Conn> frontConn() const;
 
     QLocalServer* m_server = nullptr;
+    QString m_name; // what the server listens on, kept when the toolkit closes it
+    QTimer* m_listenGuard = nullptr;
+    QTimer* m_notify = nullptr;
+    QDeadlineTimer m_notifyBy;
     QList<std::shared_ptr<Conn>> m_conns;
     FrontKind m_frontKind = FrontKind::None;
     std::weak_ptr<Conn> m_front;
+    // The front that observers last heard of, and the last announced application that left since.
+    FrontKind m_announcedKind = FrontKind::None;
+    std::weak_ptr<Conn> m_announcedFront;
+    std::optional<RunningApp> m_left;
     std::unique_ptr<X11ActiveWindow> m_x11;
     qint64 m_nextId = 0;
     int m_timeoutMs = kDefaultRequestTimeoutMs;

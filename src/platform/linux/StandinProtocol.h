@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <cerrno>
 #include <cstring>
@@ -22,10 +24,40 @@
 
 namespace StandinProtocol {
 
+// Why the folder may not hold the socket, empty when it may: it must be a folder itself (lstat: a link in its
+// place counts as someone else's), belong to this user and be closed to everybody else.
+inline QString privateFolderRefusal(const QString& folder)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QString::fromLocal8Bit(::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("it belongs to user %1").arg(st.st_uid);
+    if ((st.st_mode & 077) != 0)
+        return QStringLiteral("others may enter it (mode %1)").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return {};
+}
+
+// Says a refusal on standard error once, not at every call: the stand-in asks again at every retry.
+inline void reportRefusalOnce(const QString& text)
+{
+    static QMutex mutex;
+    static QString said;
+    const QMutexLocker lock(&mutex);
+    if (text == said)
+        return;
+    said = text;
+    qWarning("%s", qPrintable(text));
+}
+
 // The socket's name: what KELBO_STANDIN_WORKSPACE says (tests give each run its own), else a socket in a
-// folder only this user can enter: $XDG_RUNTIME_DIR, else a folder of the user's own under the temporary
-// folder, made on first use. A fixed name in a shared folder could be taken first by another user, who would
-// then see every request. Empty, with the reason in *error, when that folder is not private to this user.
+// folder only this user can enter: $XDG_RUNTIME_DIR when it is one (sudo -E, su and some containers leave it
+// at a shared folder such as /tmp), else a folder of the user's own under the temporary folder, made on first
+// use. A name in a folder others can write could be taken first by another user, who would then see every
+// request. Empty, with the reason in *error, when even that folder is not private to this user.
 inline QString socketName(QString* error = nullptr)
 {
     const QString fromEnv = qEnvironmentVariable("KELBO_STANDIN_WORKSPACE");
@@ -33,30 +65,26 @@ inline QString socketName(QString* error = nullptr)
         return fromEnv;
     const QString fileName = QStringLiteral("/kelbo-standin-workspace");
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.startsWith(QLatin1Char('/')))
-        return runtime + fileName;
+    if (!runtime.isEmpty()) {
+        const QString refusal = runtime.startsWith(QLatin1Char('/'))
+            ? privateFolderRefusal(runtime)
+            : QStringLiteral("it is not an absolute path");
+        if (refusal.isEmpty())
+            return runtime + fileName;
+        reportRefusalOnce(
+            QStringLiteral("Stand-in desktop: XDG_RUNTIME_DIR %1 is not a private folder of this "
+                           "user (%2); a folder of the user's own is used instead")
+                .arg(runtime, refusal));
+    }
 
     const QString folder = QDir::tempPath() + QStringLiteral("/kelbo-%1").arg(::getuid());
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
         if (error)
             *error = QStringLiteral("cannot make the folder %1: %2")
                          .arg(folder, QString::fromLocal8Bit(::strerror(errno)));
         return {};
     }
-    // lstat: a link in the folder's place counts as someone else's.
-    struct stat st {
-    };
-    QString refusal;
-    if (::lstat(native.constData(), &st) != 0)
-        refusal = QString::fromLocal8Bit(::strerror(errno));
-    else if (!S_ISDIR(st.st_mode))
-        refusal = QStringLiteral("it is not a folder");
-    else if (st.st_uid != ::getuid())
-        refusal = QStringLiteral("it belongs to user %1").arg(st.st_uid);
-    else if ((st.st_mode & 077) != 0)
-        refusal
-            = QStringLiteral("others may enter it (mode %1)").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    const QString refusal = privateFolderRefusal(folder);
     if (refusal.isEmpty())
         return folder + fileName;
     if (error)
@@ -69,13 +97,24 @@ inline QByteArray encode(const QJsonObject& message)
     return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// What Kelbo sends an application may be far longer than what applications send back: a request carries
+// the text of a paste. An application reads a request line of up to this many bytes whole; Kelbo never sends
+// a longer one.
+constexpr qsizetype kMaxRequestBytes = 16 * 1024 * 1024;
+
 // Splits what a peer sends into messages, one JSON object a line. Only the bytes just received are searched
-// for a line end, and a line may not grow past kMaxLineBytes: every message fits in a small part of that,
-// and a peer that goes beyond it is misbehaving.
+// for a line end, and a line may not grow past the cap: kMaxLineBytes for what applications send Kelbo (every
+// such message fits in a small part of it, and a peer that goes beyond it is misbehaving), kMaxRequestBytes
+// for Kelbo's requests.
 class LineReader
 {
 public:
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+
+    explicit LineReader(qsizetype maxLineBytes = kMaxLineBytes)
+        : m_max(maxLineBytes)
+    {
+    }
 
     // Hands every complete line that is a JSON object to onMessage (other lines are skipped); false, with
     // the rest of the bytes ignored, once a line is longer than the cap.
@@ -85,7 +124,7 @@ public:
         for (qsizetype start = 0; start < bytes.size();) {
             const qsizetype nl = bytes.indexOf('\n', start);
             const qsizetype end = nl < 0 ? bytes.size() : nl;
-            if (m_line.size() + (end - start) > kMaxLineBytes) {
+            if (m_line.size() + (end - start) > m_max) {
                 m_line.clear();
                 return false;
             }
@@ -102,6 +141,7 @@ public:
     }
 
 private:
+    qsizetype m_max;
     QByteArray m_line; // the unfinished line
 };
 
