@@ -22,17 +22,19 @@ public:
     explicit WebEngineHTMLViewer(QWidget* parent)
         : QWebEngineView(parent)
     {
-        connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        connect(this, &QWebEngineView::loadFinished, &mAlive, [this](bool ok) {
             if (mLoadFinished)
                 mLoadFinished(ok);
         });
         // The page tells only asynchronously where its selection lies; the menus ask synchronously, so the
         // answer is kept from the selection's last change.
         connect(this, &QWebEngineView::selectionChanged, this, [this] {
-            QPointer<WebEngineHTMLViewer> self(this);
-            page()->runJavaScript(kSelectionEditable, [self](const QVariant& editable) {
-                if (self)
-                    self->mSelectionEditable = editable.toBool();
+            // The engine may answer while the view is already half destroyed (its page's destructor calls
+            // back), so the lifetime token is a member, gone before the view's own destructor runs.
+            QPointer<QObject> alive(&mAlive);
+            page()->runJavaScript(kSelectionEditable, [this, alive](const QVariant& editable) {
+                if (alive)
+                    mSelectionEditable = editable.toBool();
             });
         });
     }
@@ -121,6 +123,8 @@ private:
     bool mSelectionEditable = false;
     std::function<void(bool)> mLoadFinished;
     QList<QWebEngineScript> mScripts;
+    // Last, so that it is the first member gone.
+    QObject mAlive;
 };
 
 } // namespace
