@@ -1,6 +1,5 @@
 // The real Kelbo program asked to quit by the desktop while it waits for a script that never ends: it saves
 // its settings and quits at once; the stand-in Illustrator goes on running the script.
-#include "platform/linux/LinuxAliasRecords.h"
 #include "support/StandinIllustrator.h"
 #include "support/TestTimeouts.h"
 
@@ -36,14 +35,8 @@ TEST(KelboQuitDuringScript, TheDesktopsQuitRequestEndsTheWaitAndSavesTheSettings
     ASSERT_TRUE(endless.open(QIODevice::WriteOnly));
     endless.write("while (true) {}\n");
     endless.close();
-    const QByteArray alias = LinuxAliasRecords().create(script);
-    ASSERT_FALSE(alias.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(kelboFolder));
-    QFile shortcuts(QDir(kelboFolder).filePath("Shortcut.setting"));
-    ASSERT_TRUE(shortcuts.open(QIODevice::WriteOnly));
-    shortcuts.write("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" + alias.toBase64()
-                    + "::" + QString::fromUtf8("\u2325\u2318,map_F5").toUtf8().toBase64() + "::1::1::2");
-    shortcuts.close();
+    ASSERT_TRUE(
+        kelbotest::writeShortcutSetting(kelboFolder, kelbotest::shortcutSettingWithScriptOnF5(script)));
 
     QProcess kelbo;
     kelbo.setProcessEnvironment(env);

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "support/FakePlatform.h"
 #include "support/NonRegularFiles.h"
+#include "support/ScriptRunners.h"
 #include "support/StandinIllustratorFixture.h"
 #include "support/StandinLog.h"
 
@@ -62,6 +63,18 @@ protected:
         for (const QString& folder : { dir.path(), QDir::currentPath() })
             EXPECT_FALSE(QFileInfo::exists(folder + "/PWNED")) << folder.toStdString();
         EXPECT_EQ(standin.process().state(), QProcess::Running) << "the stand-in did not quit";
+    }
+
+    // A script run after the odd ones runs as usual, and alone.
+    void expectTheNextScriptRuns() const
+    {
+        const QString next = dir.filePath("Scripts/next.jsx");
+        writeFile(next, "alert(\"next\");\n");
+        doJavascript(FolderItem(next));
+        const QList<QJsonObject> alerts = standin.log("event", "alert");
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].value("text").toString(), "next");
+        expectNothingElseRan();
     }
 
     QString toolLog;
@@ -136,31 +149,20 @@ TEST_F(RunnerHostileNamesTest, AScriptDeletedBeforeItRunsEndsTheRunQuietly)
         EXPECT_EQ(run.value("arguments").toArray(), (QJsonArray { "-l", "JavaScript", as }));
 
     // The next script runs as usual.
-    const QString next = dir.filePath("Scripts/next.jsx");
-    writeFile(next, "alert(\"next\");\n");
-    doJavascript(FolderItem(next));
-    const QList<QJsonObject> alerts = standin.log("event", "alert");
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].value("text").toString(), "next");
-    expectNothingElseRan();
+    expectTheNextScriptRuns();
 }
 
 // A pipe, socket or device named like a script would block the stand-in Illustrator, the compiled runner or
 // osascript when opened: every runner returns at once and hands none of them on.
 TEST_F(RunnerHostileNamesTest, NonRegularFilesNamedLikeScriptsReturnAtOnce)
 {
-    const struct {
-        const char* name;
-        void (*run)(const FolderItem&);
-    } runners[]
-        = { { "doJavascript", doJavascript }, { "doAppleScript", doAppleScript }, { "doJXA", doJXA } };
     int n = 0;
     for (const kelbotest::NonRegularFile& kind : kelbotest::kNonRegularFiles) {
         for (const char* ext : { "jsx", "applescript", "scpt" }) {
             const QString p = dir.filePath(QString("Scripts/odd%1.%2").arg(n++).arg(ext));
             SCOPED_TRACE(testing::Message() << kind.kind << " named " << p.toStdString());
             ASSERT_TRUE(kind.make(p));
-            for (const auto& runner : runners) {
+            for (const kelbotest::ScriptRunner& runner : kelbotest::kScriptRunners) {
                 SCOPED_TRACE(runner.name);
                 QElapsedTimer clock;
                 clock.start();
@@ -175,13 +177,7 @@ TEST_F(RunnerHostileNamesTest, NonRegularFilesNamedLikeScriptsReturnAtOnce)
     EXPECT_TRUE(readLog(toolLog, "op", "osascript").isEmpty());
 
     // A script beside them runs as usual.
-    const QString next = dir.filePath("Scripts/next.jsx");
-    writeFile(next, "alert(\"next\");\n");
-    doJavascript(FolderItem(next));
-    const QList<QJsonObject> alerts = standin.log("event", "alert");
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].value("text").toString(), "next");
-    expectNothingElseRan();
+    expectTheNextScriptRuns();
 }
 
 } // namespace

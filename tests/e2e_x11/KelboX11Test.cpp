@@ -1,6 +1,5 @@
 // The real Kelbo and a stand-in Illustrator as separate programs on a real X server with a window manager:
 // focus moved by the window manager, keys typed into the X server, the X clipboard read by Kelbo.
-#include "platform/linux/LinuxAliasRecords.h"
 #include "support/StandinLog.h"
 #include "support/X11Session.h"
 
@@ -108,15 +107,8 @@ TEST_F(KelboX11, PanelFollowsTheFocusAndTheDefaultHotkeysActOnce)
 TEST_F(KelboX11, AScriptHotkeyRunsItsScriptInTheFrontIllustratorOnce)
 {
     const QString script = scripts + "/Hello.jsx";
-    const QByteArray alias = LinuxAliasRecords().create(script);
-    ASSERT_FALSE(alias.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(kelboFolder));
-    QFile shortcuts(QDir(kelboFolder).filePath("Shortcut.setting"));
-    ASSERT_TRUE(shortcuts.open(QIODevice::WriteOnly));
-    shortcuts.write("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" // the two built-ins
-                    + alias.toBase64() + "::" + QString::fromUtf8("\u2325\u2318,map_F5").toUtf8().toBase64()
-                    + "::1::1::2");
-    shortcuts.close();
+    ASSERT_TRUE(
+        kelbotest::writeShortcutSetting(kelboFolder, kelbotest::shortcutSettingWithScriptOnF5(script)));
 
     // Illustrator runs first here: its window is up, so it has knocked at a desktop that is not there yet.
     const QString aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);

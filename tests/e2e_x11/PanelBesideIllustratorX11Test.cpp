@@ -1,7 +1,6 @@
 // The panel beside the stand-in Illustrator on a real X server with a window manager, driven with real clicks
 // and keys: a click on the panel never takes Illustrator's keyboard, the panel's menus stay open until the
 // user chooses, and which application is in front follows what the window manager shows.
-#include "platform/linux/LinuxAliasRecords.h"
 #include "platform/linux/X11Connection.h"
 #include "support/StandinLog.h"
 #include "support/X11Session.h"
@@ -332,10 +331,7 @@ TEST_F(PanelBesideIllustrator, AFolderPopUpMenuInSingleClickModeRunsTheChosenScr
 TEST_F(PanelBesideIllustrator, ShowScriptPanelFromAKelboWindowShowsThePanelForIllustrator)
 {
     const QString script = scripts + "/Hello.jsx";
-    const QByteArray alias = LinuxAliasRecords().create(script);
-    writeFile("Shortcut.setting",
-              "::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" + alias.toBase64()
-                  + "::" + QString::fromUtf8("\u2325\u2318,map_F5").toUtf8().toBase64() + "::1::1::2");
+    writeFile("Shortcut.setting", kelbotest::shortcutSettingWithScriptOnF5(script));
     startWithIllustratorInFront();
 
     // Kelbo's change-log window, opened from the menu bar of its preferences window.

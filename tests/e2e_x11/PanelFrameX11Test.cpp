@@ -64,6 +64,22 @@ protected:
         return {};
     }
     QString panel() const { return kelboWindow("^Script$"); }
+    // Waits for a window of Kelbo's by its name; empty if none came.
+    QString waitForKelboWindow(const QString& name) const
+    {
+        QString window;
+        QTest::qWaitFor(
+            [&] {
+                window = kelboWindow(name);
+                return !window.isEmpty();
+            },
+            kWait);
+        return window;
+    }
+    static QString activeWindow()
+    {
+        return run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed();
+    }
     // Waits until the panel's frame is that one; the frame seen last otherwise.
     QRect waitForFrame(const QRect& want) const
     {
@@ -339,18 +355,13 @@ TEST_F(PanelFrameX11, EveryWayToQuitSavesThePanelWhereItWasMoved)
               aiWindow.clear();
               ASSERT_TRUE(QTest::qWaitFor([&] { return panel().isEmpty(); }, kWait)) << "the panel hides";
               chooseFromTrayMenu(2); // Change Log, above Restart and Quit
-              QString changeLog;
-              ASSERT_TRUE(QTest::qWaitFor(
-                  [&] {
-                      changeLog = kelboWindow("^Change Log$");
-                      return !changeLog.isEmpty();
-                  },
-                  kWait));
+              const QString changeLog = waitForKelboWindow("^Change Log$");
+              ASSERT_FALSE(changeLog.isEmpty());
               // Typed once the window has the keyboard.
               ASSERT_TRUE(QTest::qWaitFor(
                   [&] {
                       run("xdotool", { "windowactivate", "--sync", changeLog });
-                      return run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == changeLog;
+                      return activeWindow() == changeLog;
                   },
                   kWait))
                   << "the change log took the keyboard";
@@ -424,17 +435,9 @@ TEST_F(PanelFrameX11, TheTraysSettingsWindowsComeToTheFrontAndBackFromMinimised)
         chooseFromTrayMenu(entry.fromEnd);
         if (HasFatalFailure())
             return;
-        QString window;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                window = kelboWindow(entry.title);
-                return !window.isEmpty();
-            },
-            kWait))
-            << "the window opened";
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == window; },
-            kWait))
+        const QString window = waitForKelboWindow(entry.title);
+        ASSERT_FALSE(window.isEmpty()) << "the window opened";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == window; }, kWait))
             << "the window is the active one";
         // Minimised through the window manager, the modal window comes back at once: out of sight it would
         // block Kelbo. Whether xdotool saw it go does not matter.
@@ -442,7 +445,7 @@ TEST_F(PanelFrameX11, TheTraysSettingsWindowsComeToTheFrontAndBackFromMinimised)
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return run("xprop", { "-id", window, "WM_STATE" }).value_or(QString()).contains("Normal")
-                    && run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == window;
+                    && activeWindow() == window;
             },
             kWait))
             << "the window came back in front";
@@ -470,13 +473,8 @@ TEST_F(PanelFrameX11, ChangeLogChosenAgainWhileMinimisedComesBackInFront)
     chooseFromTrayMenu(2); // Change Log, above Restart and Quit
     if (HasFatalFailure())
         return;
-    QString changeLog;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            changeLog = kelboWindow("^Change Log$");
-            return !changeLog.isEmpty();
-        },
-        kWait));
+    const QString changeLog = waitForKelboWindow("^Change Log$");
+    ASSERT_FALSE(changeLog.isEmpty());
     ASSERT_TRUE(run("xdotool", { "windowminimize", "--sync", changeLog }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state(changeLog).contains("Iconic"); }, kWait));
     EXPECT_TRUE(kelbotest::staysTrue([&] { return state(changeLog).contains("Iconic"); }, 1000));
@@ -485,11 +483,7 @@ TEST_F(PanelFrameX11, ChangeLogChosenAgainWhileMinimisedComesBackInFront)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return state(changeLog).contains("Normal")
-                && run("xdotool", { "getactivewindow" }).value_or(QString()).trimmed() == changeLog;
-        },
-        kWait))
+        [&] { return state(changeLog).contains("Normal") && activeWindow() == changeLog; }, kWait))
         << state(changeLog).toStdString();
     EXPECT_EQ(kelboWindow("^Change Log$"), changeLog) << "the same window";
 }

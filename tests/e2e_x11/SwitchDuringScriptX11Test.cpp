@@ -1,7 +1,6 @@
 // A switch to another application made while a script runs. Kelbo waits for the run without an event loop,
 // so the switch waits in the X server's queue and is handled once the run has ended: the panel then hides
 // and the hotkeys go, as for any switch away from Illustrator.
-#include "platform/linux/LinuxAliasRecords.h"
 #include "support/StandinLog.h"
 #include "support/X11Session.h"
 
@@ -31,14 +30,8 @@ TEST_F(SwitchDuringScriptX11, ASwitchDuringASlowRunHidesThePanelAndEndsTheHotkey
         ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
         slow.write("var end = Date.now() + 8000; while (Date.now() < end) {} alert('done');");
     }
-    const QByteArray alias = LinuxAliasRecords().create(script);
-    ASSERT_FALSE(alias.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(kelboFolder));
-    QFile shortcuts(QDir(kelboFolder).filePath("Shortcut.setting"));
-    ASSERT_TRUE(shortcuts.open(QIODevice::WriteOnly));
-    shortcuts.write("::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" + alias.toBase64()
-                    + "::" + QString::fromUtf8("\u2325\u2318,map_F5").toUtf8().toBase64() + "::1::1::2");
-    shortcuts.close();
+    ASSERT_TRUE(
+        kelbotest::writeShortcutSetting(kelboFolder, kelbotest::shortcutSettingWithScriptOnF5(script)));
 
     const QString aiWindow = startStandin(ai, bundle, "com.adobe.illustrator", aiLog);
     ASSERT_FALSE(aiWindow.isEmpty());

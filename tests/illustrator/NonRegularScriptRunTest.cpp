@@ -3,6 +3,7 @@
 // script and a bundle still run.
 #include "LinkFixture.h"
 #include "support/NonRegularFiles.h"
+#include "support/ScriptRunners.h"
 
 using namespace forIllustrator;
 
@@ -26,11 +27,6 @@ protected:
 
 TEST_F(NonRegularScriptRun, NoKindNoTargetAndNoRun)
 {
-    const struct {
-        const char* name;
-        void (*run)(const FolderItem&);
-    } runners[]
-        = { { "doJavascript", doJavascript }, { "doAppleScript", doAppleScript }, { "doJXA", doJXA } };
     int n = 0;
     for (const kelbotest::NonRegularFile& kind : kelbotest::kNonRegularFiles) {
         for (const char* ext : { "jsx", "applescript", "scpt", "app" }) {
@@ -40,7 +36,7 @@ TEST_F(NonRegularScriptRun, NoKindNoTargetAndNoRun)
             const FolderItem item(p);
             EXPECT_EQ(getKindAS(item), QString());
             EXPECT_FALSE(isTargetFile(item));
-            for (const auto& runner : runners) {
+            for (const kelbotest::ScriptRunner& runner : kelbotest::kScriptRunners) {
                 SCOPED_TRACE(runner.name);
                 runner.run(item);
                 EXPECT_TRUE(nothingRan());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,41 @@ protected:
     EnvOverride noTestName { "KELBO_STANDIN_WORKSPACE", QByteArray() };
     EnvOverride tmp { "TMPDIR", dir.path().toUtf8() };
     const QString ownFolder = dir.filePath(QStringLiteral("kelbo-%1").arg(::getuid()));
+
+    struct FolderCase {
+        const char* name;
+        std::function<bool(const QString& folder)> make;
+        const char* reason;
+    };
+    // Places a socket folder must not be: each made at the path given, with the reason Kelbo gives for it.
+    std::vector<FolderCase> unsafeFolders()
+    {
+        return {
+            { "shared like /tmp",
+              [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 01777) == 0; },
+              "others may enter it" },
+            { "open to the group",
+              [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 0750) == 0; },
+              "others may enter it" },
+            { "a link to a private folder",
+              [this](const QString& f) {
+                  const QString target = dir.filePath("private");
+                  QDir(target).removeRecursively();
+                  return QDir().mkdir(target) && ::chmod(qPrintable(target), 0700) == 0
+                      && QFile::link(target, f);
+              },
+              "not a folder" },
+            { "a file", [](const QString& f) { return QFile(f).open(QIODevice::WriteOnly); },
+              "not a folder" },
+            { "another user's",
+              [](const QString& f) {
+                  // Only the superuser can give a folder away.
+                  return ::getuid() == 0 && QDir().mkdir(f) && ::chmod(qPrintable(f), 0700) == 0
+                      && ::chown(qPrintable(f), 65534, 65534) == 0;
+              },
+              "belongs to user 65534" },
+        };
+    }
 };
 
 TEST_F(StandinSocketPlaceTest, TheRuntimeFolderHoldsTheSocket)
@@ -67,36 +103,11 @@ TEST_F(StandinSocketPlaceTest, TheRuntimeFolderHoldsTheSocket)
 // taken first by another user, who would then get the user's Illustrator to join and see every request.
 TEST_F(StandinSocketPlaceTest, ARuntimeFolderThatIsNotPrivateIsPassedOverWithTheReasonSaidOnce)
 {
-    struct Case {
-        const char* name;
-        std::function<bool(const QString& folder)> make;
-        const char* reason;
-    };
-    const Case cases[] = {
-        { "shared like /tmp",
-          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 01777) == 0; },
-          "others may enter it" },
-        { "open to the group",
-          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 0750) == 0; },
-          "others may enter it" },
-        { "a link to a private folder",
-          [this](const QString& f) {
-              const QString target = dir.filePath("private");
-              return QDir().mkdir(target) && ::chmod(qPrintable(target), 0700) == 0 && QFile::link(target, f);
-          },
-          "not a folder" },
-        { "a file", [](const QString& f) { return QFile(f).open(QIODevice::WriteOnly); }, "not a folder" },
-        { "missing", [](const QString&) { return true; }, "No such file" },
-        { "another user's",
-          [](const QString& f) {
-              return ::getuid() == 0 && QDir().mkdir(f) && ::chmod(qPrintable(f), 0700) == 0
-                  && ::chown(qPrintable(f), 65534, 65534) == 0;
-          },
-          "belongs to user 65534" },
-    };
+    std::vector<FolderCase> cases = unsafeFolders();
+    cases.push_back({ "missing", [](const QString&) { return true; }, "No such file" });
     kelbotest::WarningCapture capture;
     int n = 0;
-    for (const Case& c : cases) {
+    for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString runtime = dir.filePath(QStringLiteral("runtime-%1").arg(++n));
         if (!c.make(runtime)) {
@@ -145,34 +156,7 @@ TEST_F(StandinSocketPlaceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersOwnI
 TEST_F(StandinSocketPlaceTest, AFolderTakenFirstIsRefusedWithTheReason)
 {
     EnvOverride xdg("XDG_RUNTIME_DIR", QByteArray());
-    struct Case {
-        const char* name;
-        std::function<bool(const QString& folder)> make;
-        const char* reason;
-    };
-    const Case cases[] = {
-        { "open to others",
-          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 0777) == 0; },
-          "others may enter it" },
-        { "open to the group",
-          [](const QString& f) { return QDir().mkdir(f) && ::chmod(qPrintable(f), 0750) == 0; },
-          "others may enter it" },
-        { "a link to a private folder",
-          [this](const QString& f) {
-              const QString target = dir.filePath("elsewhere");
-              return QDir().mkdir(target) && ::chmod(qPrintable(target), 0700) == 0 && QFile::link(target, f);
-          },
-          "not a folder" },
-        { "a file", [](const QString& f) { return QFile(f).open(QIODevice::WriteOnly); }, "not a folder" },
-        { "another user's",
-          [](const QString& f) {
-              // Only the superuser can give a folder away.
-              return ::getuid() == 0 && QDir().mkdir(f) && ::chmod(qPrintable(f), 0700) == 0
-                  && ::chown(qPrintable(f), 65534, 65534) == 0;
-          },
-          "belongs to user 65534" },
-    };
-    for (const Case& c : cases) {
+    for (const FolderCase& c : unsafeFolders()) {
         SCOPED_TRACE(c.name);
         QFile::remove(ownFolder);
         QDir(ownFolder).removeRecursively();

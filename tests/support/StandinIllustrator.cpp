@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "platform/linux/LinuxAliasRecords.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "support/FakePlatform.h"
@@ -126,6 +127,22 @@ void StandinIllustrator::stop()
 QList<QJsonObject> StandinIllustrator::log(const QString& key, const QString& value) const
 {
     return readLog(m_log, key, value);
+}
+
+QByteArray shortcutSettingWithScriptOnF5(const QString& script)
+{
+    const QByteArray alias = LinuxAliasRecords().create(script);
+    if (alias.isEmpty())
+        return {};
+    return "::4oylLG1hcF9W::1::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" + alias.toBase64()
+        + "::" + QString::fromUtf8("\u2325\u2318,map_F5").toUtf8().toBase64() + "::1::1::2";
+}
+
+bool writeShortcutSetting(const QString& kelboFolder, const QByteArray& contents)
+{
+    QFile file(QDir(kelboFolder).filePath(QStringLiteral("Shortcut.setting")));
+    return !contents.isEmpty() && QDir().mkpath(kelboFolder) && file.open(QIODevice::WriteOnly)
+        && file.write(contents) == contents.size() && file.flush();
 }
 
 void installStandinDesktopPorts(const std::shared_ptr<StandinDesktop>& desktop)

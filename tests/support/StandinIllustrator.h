@@ -30,6 +30,13 @@ DemoInstallation copyDemoInstallation(const QString& into);
 QProcessEnvironment sessionEnvironment(const QString& home,
                                        const QString& platform = QStringLiteral("offscreen"));
 
+// A "Shortcut.setting" holding the two built-in lines and script on Option-Command-F5; empty when no alias
+// could be made for the script.
+QByteArray shortcutSettingWithScriptOnF5(const QString& script);
+
+// Writes that file into Kelbo's settings folder (made when missing); false when it could not be written.
+bool writeShortcutSetting(const QString& kelboFolder, const QByteArray& contents);
+
 // A fresh fake of every port, but the workspace and the script host of the Linux platform, served by desktop:
 // the Illustrator copies that join it are real programs.
 void installStandinDesktopPorts(const std::shared_ptr<StandinDesktop>& desktop);
