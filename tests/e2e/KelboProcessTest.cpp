@@ -41,10 +41,7 @@ protected:
 
     void startKelbo()
     {
-        kelbo.setProcessEnvironment(env);
-        kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        kelbo.start(kProgram, {});
-        ASSERT_TRUE(kelbo.waitForStarted(kWait));
+        ASSERT_TRUE(kelbotest::startKelbo(kelbo, env, kWait));
         // The settings folder appears while the Open handler loads the settings: start-up is under way and
         // the quit request is heard from then on.
         KTRY_VERIFY_WITH_TIMEOUT(QFileInfo(kelboFolder).isDir(), kWait);

@@ -20,8 +20,6 @@ namespace {
 constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
 constexpr int kQuitWithinMs = 2000;
 
-const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
-
 TEST(KelboQuitDuringScript, TheDesktopsQuitRequestEndsTheWaitAndSavesTheSettings)
 {
     QTemporaryDir home;
@@ -39,10 +37,7 @@ TEST(KelboQuitDuringScript, TheDesktopsQuitRequestEndsTheWaitAndSavesTheSettings
         kelbotest::writeShortcutSetting(kelboFolder, kelbotest::shortcutSettingWithScriptOnF5(script)));
 
     QProcess kelbo;
-    kelbo.setProcessEnvironment(env);
-    kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kelbo.start(kProgram, {});
-    ASSERT_TRUE(kelbo.waitForStarted(kWait));
+    ASSERT_TRUE(kelbotest::startKelbo(kelbo, env, kWait));
     kelbotest::StandinIllustrator illustrator;
     const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(home.filePath("demo"));
     ASSERT_TRUE(illustrator.start(env, demo.bundle, home.filePath("standin.log")));

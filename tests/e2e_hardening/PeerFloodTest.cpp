@@ -24,8 +24,6 @@ namespace {
 constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
 constexpr int kQuitWithinMs = 2000;
 
-const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
-
 QByteArray hello(int n)
 {
     const QString path = QStringLiteral("/Applications/Fake %1.app").arg(n);
@@ -80,10 +78,7 @@ TEST(KelboPeerFlood, TheDesktopsQuitRequestIsHeardAsPeersLeave)
     ASSERT_TRUE(home.isValid());
     const QProcessEnvironment env = kelbotest::sessionEnvironment(home.path());
     QProcess kelbo;
-    kelbo.setProcessEnvironment(env);
-    kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kelbo.start(kProgram, {});
-    ASSERT_TRUE(kelbo.waitForStarted(kWait));
+    ASSERT_TRUE(kelbotest::startKelbo(kelbo, env, kWait));
     kelbotest::StandinIllustrator illustrator;
     const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(home.filePath("demo"));
     ASSERT_TRUE(illustrator.start(env, demo.bundle, home.filePath("standin.log")));

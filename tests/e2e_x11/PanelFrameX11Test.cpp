@@ -173,6 +173,15 @@ protected:
             [&] { return !trayWindows().isEmpty() || tray.state() == QProcess::NotRunning; }, kWait));
         ASSERT_EQ(tray.state(), QProcess::Running) << "trayer did not start";
     }
+    // Kelbo started once the tray is up, its icon shown there.
+    void startKelboBesideTheTray()
+    {
+        startTray();
+        if (HasFatalFailure())
+            return;
+        startKelbo();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !trayIcon().isEmpty(); }, kWait)) << "Kelbo's icon in the tray";
+    }
     QStringList trayWindows() const { return xdotoolSearch({ "--pid", QString::number(tray.processId()) }); }
     // Kelbo's icon as the tray shows it: one of Kelbo's windows inside one of the tray's.
     QString trayIcon() const
@@ -419,11 +428,9 @@ TEST_F(PanelFrameX11, TheTraysSettingsWindowsComeToTheFrontAndBackFromMinimised)
 {
     if (QStandardPaths::findExecutable("trayer").isEmpty())
         GTEST_SKIP() << "trayer is not installed";
-    startTray();
+    startKelboBesideTheTray();
     if (HasFatalFailure())
         return;
-    startKelbo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !trayIcon().isEmpty(); }, kWait)) << "Kelbo's icon in the tray";
     struct Entry {
         const char* title;
         int fromEnd;
@@ -462,11 +469,9 @@ TEST_F(PanelFrameX11, ChangeLogChosenAgainWhileMinimisedComesBackInFront)
 {
     if (QStandardPaths::findExecutable("trayer").isEmpty())
         GTEST_SKIP() << "trayer is not installed";
-    startTray();
+    startKelboBesideTheTray();
     if (HasFatalFailure())
         return;
-    startKelbo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !trayIcon().isEmpty(); }, kWait)) << "Kelbo's icon in the tray";
     const auto state = [](const QString& window) {
         return run("xprop", { "-id", window, "WM_STATE" }).value_or(QString()).simplified();
     };

@@ -129,6 +129,14 @@ QList<QJsonObject> StandinIllustrator::log(const QString& key, const QString& va
     return readLog(m_log, key, value);
 }
 
+bool startKelbo(QProcess& kelbo, const QProcessEnvironment& env, int timeoutMs)
+{
+    kelbo.setProcessEnvironment(env);
+    kelbo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kelbo.start(QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"), {});
+    return kelbo.waitForStarted(timeoutMs);
+}
+
 QByteArray shortcutSettingWithScriptOnF5(const QString& script)
 {
     const QByteArray alias = LinuxAliasRecords().create(script);

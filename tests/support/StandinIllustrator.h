@@ -30,6 +30,9 @@ DemoInstallation copyDemoInstallation(const QString& into);
 QProcessEnvironment sessionEnvironment(const QString& home,
                                        const QString& platform = QStringLiteral("offscreen"));
 
+// Starts the built Kelbo in env, its errors passed on to the test's; false when it did not start in time.
+bool startKelbo(QProcess& kelbo, const QProcessEnvironment& env, int timeoutMs);
+
 // A "Shortcut.setting" holding the two built-in lines and script on Option-Command-F5; empty when no alias
 // could be made for the script.
 QByteArray shortcutSettingWithScriptOnF5(const QString& script);
