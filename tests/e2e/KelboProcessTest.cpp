@@ -58,9 +58,7 @@ protected:
     // The stand-in Illustrator serving a copy of the demo installation, joined to Kelbo's desktop.
     void startIllustrator()
     {
-        const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(home.filePath("demo"));
-        ASSERT_TRUE(illustrator.start(env, demo.bundle, home.filePath("standin.log")));
-        ASSERT_TRUE(illustrator.waitUntilJoined(kWait)) << "joined Kelbo's desktop";
+        ASSERT_TRUE(kelbotest::startOnDemo(illustrator, env, home.path(), kWait)) << "joined Kelbo's desktop";
     }
 
     QTemporaryDir home;

@@ -39,9 +39,7 @@ TEST(KelboQuitDuringScript, TheDesktopsQuitRequestEndsTheWaitAndSavesTheSettings
     QProcess kelbo;
     ASSERT_TRUE(kelbotest::startKelbo(kelbo, env, kWait));
     kelbotest::StandinIllustrator illustrator;
-    const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(home.filePath("demo"));
-    ASSERT_TRUE(illustrator.start(env, demo.bundle, home.filePath("standin.log")));
-    ASSERT_TRUE(illustrator.waitUntilJoined(kWait));
+    ASSERT_TRUE(kelbotest::startOnDemo(illustrator, env, home.path(), kWait));
     ASSERT_TRUE(illustrator.tell("activate"));
     ASSERT_TRUE(illustrator.tell("key 96 2304"));
     KTRY_VERIFY_WITH_TIMEOUT(!illustrator.log("op", "doJavaScriptFile").isEmpty(), kWait);

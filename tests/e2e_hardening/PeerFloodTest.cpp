@@ -80,9 +80,7 @@ TEST(KelboPeerFlood, TheDesktopsQuitRequestIsHeardAsPeersLeave)
     QProcess kelbo;
     ASSERT_TRUE(kelbotest::startKelbo(kelbo, env, kWait));
     kelbotest::StandinIllustrator illustrator;
-    const kelbotest::DemoInstallation demo = kelbotest::copyDemoInstallation(home.filePath("demo"));
-    ASSERT_TRUE(illustrator.start(env, demo.bundle, home.filePath("standin.log")));
-    ASSERT_TRUE(illustrator.waitUntilJoined(kWait));
+    ASSERT_TRUE(kelbotest::startOnDemo(illustrator, env, home.path(), kWait));
     ASSERT_TRUE(illustrator.tell("activate"));
     // Kelbo serves it: its Paste Plain Text key (Option-V) asks whether the document has a text selection.
     ASSERT_TRUE(illustrator.tell("key 9 2048"));

@@ -137,6 +137,14 @@ bool startKelbo(QProcess& kelbo, const QProcessEnvironment& env, int timeoutMs)
     return kelbo.waitForStarted(timeoutMs);
 }
 
+bool startOnDemo(StandinIllustrator& illustrator, const QProcessEnvironment& env, const QString& home,
+                 int timeoutMs)
+{
+    const DemoInstallation demo = copyDemoInstallation(QDir(home).filePath(QStringLiteral("demo")));
+    return illustrator.start(env, demo.bundle, QDir(home).filePath(QStringLiteral("standin.log")))
+        && illustrator.waitUntilJoined(timeoutMs);
+}
+
 QByteArray shortcutSettingWithScriptOnF5(const QString& script)
 {
     const QByteArray alias = LinuxAliasRecords().create(script);

@@ -33,6 +33,12 @@ QProcessEnvironment sessionEnvironment(const QString& home,
 // Starts the built Kelbo in env, its errors passed on to the test's; false when it did not start in time.
 bool startKelbo(QProcess& kelbo, const QProcessEnvironment& env, int timeoutMs);
 
+class StandinIllustrator;
+// Illustrator played on a copy of the demo installation under home, joined to the desktop of env; false when
+// it did not join in time.
+bool startOnDemo(StandinIllustrator& illustrator, const QProcessEnvironment& env, const QString& home,
+                 int timeoutMs);
+
 // A "Shortcut.setting" holding the two built-in lines and script on Option-Command-F5; empty when no alias
 // could be made for the script.
 QByteArray shortcutSettingWithScriptOnF5(const QString& script);
