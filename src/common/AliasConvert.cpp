@@ -7,7 +7,8 @@ namespace AliasConvert {
 
 QByteArray toAliasString(const FolderItem& item)
 {
-    if (!item.Exists())
+    // The records make none for a missing item: the item is looked up there, not twice.
+    if (item.isNull())
         return {};
     return Platform::aliasRecords().create(item.NativePath());
 }

@@ -12,7 +12,8 @@ namespace AliasConvert {
 // Made twice for the same unchanged item it gives equal bytes.
 QByteArray toAliasString(const FolderItem& item);
 
-// The item an alias string designates; none for the empty string and for bytes that do not resolve.
+// The existing item an alias string designates; none for the empty string and for bytes that do not
+// resolve, which include a reference to an item that is gone.
 FolderItem toFolderitem(const QByteArray& aliasString);
 
 } // namespace AliasConvert

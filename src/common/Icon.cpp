@@ -25,9 +25,20 @@ QPixmap bitmap(const QIcon& image, int size)
 
 QIcon picture(const QIcon& image, int n)
 {
+    // Made once for each source icon and size: a list shows the same icon of a file type on row after row.
+    // An icon that is changed gets a new cache key, so a kept picture is never out of date.
+    static QHash<QPair<qint64, int>, QIcon> made;
+    constexpr qsizetype kMaxKept = 64;
+    const QPair<qint64, int> key(image.cacheKey(), n);
+    if (const auto it = made.constFind(key); it != made.constEnd())
+        return it.value();
     QIcon result;
     result.addPixmap(bitmap(image, n));
     result.addPixmap(bitmap(image, 2 * n));
+    // Sources are few (one per kind of file, the bundles' own); a run that meets more starts again.
+    if (made.size() >= kMaxKept)
+        made.clear();
+    made.insert(key, result);
     return result;
 }
 

@@ -40,12 +40,20 @@ bool myScriptFile::isFileExists() const
     return !item.isNull() && item.Exists();
 }
 
+bool myScriptFile::activeButForTheFile() const
+{
+    return checkboxValue && !hotkey.isEmpty() && hasUseableHotkey && !overlappedHokey && !overlappedFile;
+}
+
 void myScriptFile::setActiveValue()
 {
-    active = false;
-    if (!checkboxValue || hotkey.isEmpty() || !hasUseableHotkey || overlappedHokey || overlappedFile)
-        return;
-    active = isFileExists();
+    // The file is looked at last, and only when the rest allows the entry to be active.
+    active = activeButForTheFile() && isFileExists();
+}
+
+void myScriptFile::setActiveValue(bool fileThere)
+{
+    active = activeButForTheFile() && fileThere;
 }
 
 QString myScriptFile::saveProperties() const

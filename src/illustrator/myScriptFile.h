@@ -23,6 +23,8 @@ public:
     virtual bool isFileExists() const;
     // active := check box on, a usable hotkey that overlaps nothing, and the file still there.
     virtual void setActiveValue();
+    // The same, with the file test answered by a caller that has just looked the file up.
+    void setActiveValue(bool fileThere);
     // The entry's line: Base64 alias, Base64 hotkey, check box, active, "2".
     virtual QString saveProperties() const;
     // The file's icon at 16 points; none for an entry made for no file. Made when first asked for: a list
@@ -41,6 +43,8 @@ public:
     bool active = false;
 
 private:
+    bool activeButForTheFile() const;
+
     ::FolderItem m_iconFile;
     mutable std::optional<QIcon> m_icon;
 };

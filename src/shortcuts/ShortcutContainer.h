@@ -71,8 +71,8 @@ public:
     bool Event_KeyDown(const QString& key);
     void showInFinder(const FolderItem& item);
 
-    // Validation. knownPaths: the native paths of the script rows' files, when the caller has just looked
-    // them up (loading), so that they are not looked up again.
+    // Validation. knownPaths: the native paths of the script rows' files (empty for one not found), when
+    // the caller has just looked them up (loading), so that they are not looked up again.
     void refreshList(const QStringList& knownPaths = {});
 
     // Display.

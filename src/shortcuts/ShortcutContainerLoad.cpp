@@ -62,13 +62,16 @@ void ShortcutContainer::openSetting()
     QList<ShortcutList::Row> scriptRows;
     QStringList scriptPaths;
     QList<ShortcutList::Row> builtInRows;
+    scriptRows.reserve(ShortcutPrefs::pArrRegist.size());
+    scriptPaths.reserve(ShortcutPrefs::pArrRegist.size());
     for (const QString& line : std::as_const(ShortcutPrefs::pArrRegist)) {
         // Short lines (the empty line after a final line feed, hand edits) and bad Base64 are passed over.
         const std::optional<ShortcutLine::Fields> fields = ShortcutLine::parse(line);
         if (!fields)
             continue;
+        // An alias string resolves only to an item that exists: the file is not looked up a second time.
         const FolderItem file = AliasConvert::toFolderitem(fields->aliasString);
-        const bool fileThere = !file.isNull() && file.Exists();
+        const bool fileThere = !file.isNull();
         const QString& type = fields->entryType;
         if (!fileThere && type != ShortcutLine::kTypePastePlainText
             && type != ShortcutLine::kTypeShowHidePanel)
@@ -84,9 +87,9 @@ void ShortcutContainer::openSetting()
             r.entry->hotkey = hotkey;
             r.checkbox = checked;
             r.entry->checkboxValue = checked;
-            scriptRows << r;
             // The path its alias string resolves to, as the validation would find it now.
             scriptPaths << (r.entry->aliasString.isEmpty() ? QString() : file.NativePath());
+            scriptRows << std::move(r);
         } else if (type == ShortcutLine::kTypePastePlainText || type == ShortcutLine::kTypeShowHidePanel) {
             ShortcutList::Row r;
             r.name = type == ShortcutLine::kTypePastePlainText ? Localized::kPastePlainText()
@@ -94,7 +97,7 @@ void ShortcutContainer::openSetting()
             r.shortcutText = shortcutText;
             r.hotkey = hotkey;
             r.checkbox = checked;
-            builtInRows << r;
+            builtInRows << std::move(r);
         }
     }
     scripts.AddRows(std::move(scriptRows));

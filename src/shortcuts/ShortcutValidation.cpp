@@ -121,7 +121,8 @@ Outcome validate(const QList<BuiltInRow>& builtIns, const QList<myScriptFile*>& 
     for (int i = 0; i < scripts.size(); ++i) {
         myScriptFile& entry = *scripts.at(i);
         entry.id = scriptHotkeyId(i);
-        const QString path = knownPaths.size() == scripts.size() ? knownPaths.at(i) : resolvedPath(entry);
+        const bool pathKnown = knownPaths.size() == scripts.size();
+        const QString path = pathKnown ? knownPaths.at(i) : resolvedPath(entry);
         const QString pathKey = foldedKey(path);
         const QString hotkeyKey = foldedKey(entry.hotkey);
 
@@ -153,6 +154,8 @@ Outcome validate(const QList<BuiltInRow>& builtIns, const QList<myScriptFile*>& 
         // A row past the ids that can be registered is never active; its file need not be looked at.
         if (entry.id < 0)
             entry.active = false;
+        else if (pathKnown)
+            entry.setActiveValue(!path.isEmpty());
         else
             entry.setActiveValue();
         if (entry.active) {

@@ -46,7 +46,8 @@ qint64 scriptHotkeyId(int row);
 // wins over any script row. Writes each entry's id, overlap flags, usable flag and active flag.
 // An entry's hotkey string is its row's column 1 tag (the two are always set together). knownPaths, when
 // given, holds the native paths of the scripts' files as the caller has just looked them up, in the same
-// order; otherwise each entry's alias string is resolved here.
+// order, empty for a file not found; a file found there is not looked at again. Otherwise each entry's
+// alias string is resolved here.
 Outcome validate(const QList<BuiltInRow>& builtIns, const QList<myScriptFile*>& scripts,
                  const QStringList& knownPaths = {});
 

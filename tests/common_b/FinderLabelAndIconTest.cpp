@@ -1,12 +1,16 @@
 #include "common/Icon.h"
 #include "common/forFinderLabel.h"
+#include "look/ControlStyle.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxFinderInfo.h"
 #include "support/FakeFinderInfo.h"
 #include "support/FakePlatform.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QProxyStyle>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -133,6 +137,65 @@ TEST(LinuxFinderInfo, IconsNamesAndVisibility)
     const QIcon stop = Icon::GetAlertStop(16);
     EXPECT_EQ(stop.pixmap(QSize(32, 32)).size(), QSize(32, 32));
     EXPECT_EQ(stop.availableSizes().size(), 2);
+}
+
+// The same picture: compared at 16 pixels.
+bool samePicture(const QIcon& a, const QIcon& b)
+{
+    return a.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32)
+        == b.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A style whose plain-file icon is all green.
+class GreenFileStyle : public QProxyStyle
+{
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (icon != SP_FileIcon)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QPixmap green(32, 32);
+        green.fill(Qt::green);
+        return QIcon(green);
+    }
+};
+
+// A file's icon is the one a file icon provider gives it, by its kind (file, link, folder): the icon of a
+// kind is made once and shared by every file of that kind, until the application's style changes.
+TEST(LinuxFinderInfo, FileIconsAreTheProvidersOnePerKindAndStyle)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("a.jsx");
+    const QString second = dir.filePath("b.scpt");
+    const QString link = dir.filePath("link.jsx");
+    const QString folder = dir.filePath("Folder");
+    ASSERT_TRUE(QFile(first).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(second).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(first, link));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const LinuxFinderInfo finder;
+
+    for (const QString& path : { first, second, link, folder }) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(samePicture(finder.fileIcon(path, 16), QFileIconProvider().icon(QFileInfo(path))));
+    }
+    EXPECT_EQ(finder.fileIcon(first, 16).cacheKey(), finder.fileIcon(second, 16).cacheKey());
+    EXPECT_FALSE(samePicture(finder.fileIcon(first, 16), finder.fileIcon(link, 16)));
+    EXPECT_FALSE(samePicture(finder.fileIcon(first, 16), finder.fileIcon(folder, 16)));
+
+    // The pictures made from them too: one for all the files of a kind, and the link's its own.
+    Platform::install(std::make_unique<LinuxFinderInfo>());
+    const QIcon picture = Icon::GetIcon(FolderItem(first), 16);
+    EXPECT_EQ(Icon::GetIcon(FolderItem(second), 16).cacheKey(), picture.cacheKey());
+    EXPECT_FALSE(samePicture(Icon::GetIcon(FolderItem(link), 16), picture));
+
+    QApplication::setStyle(new GreenFileStyle);
+    const QColor centre = finder.fileIcon(first, 16).pixmap(QSize(16, 16)).toImage().pixelColor(8, 8);
+    const QColor pictureCentre
+        = Icon::GetIcon(FolderItem(second), 16).pixmap(QSize(16, 16)).toImage().pixelColor(8, 8);
+    ControlStyle::install();
+    EXPECT_EQ(centre, QColor(Qt::green));
+    EXPECT_EQ(pictureCentre, QColor(Qt::green));
 }
 
 } // namespace

@@ -72,6 +72,11 @@ TEST_F(ScriptEntry, ActiveOnlyWhenEveryTestPasses)
         entry.setActiveValue();
         EXPECT_EQ(entry.active, c.active) << c.checkbox << qPrintable(c.hotkey) << c.usable
                                           << c.overlappedHotkey << c.overlappedFile << c.fileThere;
+        // The same with the file test answered by a caller that has just looked the file up.
+        entry.active = !c.active;
+        entry.setActiveValue(c.fileThere);
+        EXPECT_EQ(entry.active, c.active) << "told; " << c.checkbox << qPrintable(c.hotkey) << c.usable
+                                          << c.overlappedHotkey << c.overlappedFile << c.fileThere;
     }
 }
 

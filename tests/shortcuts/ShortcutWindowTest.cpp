@@ -115,6 +115,33 @@ TEST_F(ShortcutWindowTest, DamagedLinesAreSkipped)
     EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), (QList<qint64> { 0, 200, 300 }));
 }
 
+// Opening looks each script file up once, as its line is read, and makes its record once: however long the
+// file, loading it costs about what reading it does. The rows come out as that one look found them.
+TEST_F(ShortcutWindowTest, OpeningLooksEachScriptUpOnce)
+{
+    const QString a = makeScript("a.jsx");
+    const QString b = makeScript("b.jsx");
+    const QString c = makeScript("c.jsx");
+    const QString gone = scriptDir.path() + QStringLiteral("/gone.jsx");
+    const QString cmd1 = QStringLiteral("\u2318,map_1");
+    writeSetting(QByteArray(kDefaultFile) + "\n" + scriptLine(a, cmd1, true, true) + "\n"
+                 + scriptLine(gone, QStringLiteral("\u2318,map_2"), true, true) + "\n"
+                 + scriptLine(b, cmd1, true, false) + "\n"
+                 + scriptLine(c, QStringLiteral("\u2318,map_3"), false, false));
+    aliases().resolved = aliases().created = 0;
+    open();
+    EXPECT_EQ(aliases().resolved, 4) << "each line with an alias string, once";
+    EXPECT_EQ(aliases().created, 3) << "each row's record, once";
+
+    ASSERT_EQ(scripts().RowCount(), 3);
+    QList<bool> active;
+    for (int i = 0; i < scripts().RowCount(); ++i)
+        active << scripts().row(i).entry->active;
+    EXPECT_EQ(active, (QList<bool> { true, false, false }));
+    EXPECT_TRUE(scripts().row(0).shortcutMark);
+    EXPECT_EQ(ShortcutPrefs::pScriptDic->keys(), (QList<qint64> { 0, 200, 300 }));
+}
+
 TEST_F(ShortcutWindowTest, UnwritableSettingsFolderLeavesAWorkingWindowWithEmptyLists)
 {
     // "Kelbo" is a file, so neither the default nor a save can be written.

@@ -243,6 +243,20 @@ bool isApplicationBundle(const QFileInfo& info)
 
 } // namespace
 
+LinuxFinderInfo::LinuxFinderInfo() = default;
+
+LinuxFinderInfo::~LinuxFinderInfo() = default;
+
+QFileIconProvider& LinuxFinderInfo::iconProvider() const
+{
+    QStyle* style = QApplication::style();
+    if (!m_iconProvider || m_iconProviderStyle != style) {
+        m_iconProvider = std::make_unique<QFileIconProvider>();
+        m_iconProviderStyle = style;
+    }
+    return *m_iconProvider;
+}
+
 int LinuxFinderInfo::labelIndexOfTags(const QByteArray& tags)
 {
     for (const QByteArray& raw : tags.split(',')) {
@@ -305,7 +319,7 @@ QIcon LinuxFinderInfo::fileIcon(const QString& path, int n) const
         if (!it.value().isNull())
             return it.value();
     }
-    return QFileIconProvider().icon(info);
+    return iconProvider().icon(info);
 }
 
 QIcon LinuxFinderInfo::fileTypeIcon(const QString& type) const
@@ -327,7 +341,7 @@ QIcon LinuxFinderInfo::fileTypeIcon(const QString& type) const
         if (!icon.isNull())
             return icon;
     }
-    return QFileIconProvider().icon(QFileIconProvider::File);
+    return iconProvider().icon(QFileIconProvider::File);
 }
 
 QString LinuxFinderInfo::displayName(const QString& path) const
