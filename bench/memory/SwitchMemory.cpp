@@ -3,6 +3,7 @@
 // another application, and come to the front in turn. Each switch to Illustrator makes the panel anew. Prints
 // VmRSS after the first 20 switches and after 2,000; exits 1 when it grew by more than the budget (MB, first
 // argument, default 2).
+#include "../BenchHome.h"
 #include "MemoryBench.h"
 #include "app/App.h"
 #include "panel/PanelWindow.h"
@@ -79,10 +80,7 @@ struct Peer {
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("KELBO_STANDIN_WORKSPACE", "kelbo-bench-memory-" + QByteArray::number(::getpid()));
+    enterHomeOfItsOwn(home.path(), "kelbo-bench-memory-" + QString::number(::getpid()));
     App app(argc, argv);
     LinuxPlatform::install();
     const double budget = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 2.0;

@@ -6,6 +6,7 @@
 // The window and the start-up also cost something with no entries at all (building the window, starting
 // the program); the figure that counts is what the entries add, against what reading them costs:
 // `added_ratio` = (time with N entries - time with the two built-in entries alone) / reading the file alone.
+#include "../BenchHome.h"
 #include "app/App.h"
 #include "common/AliasConvert.h"
 #include "illustrator/ShortcutPrefs.h"
@@ -137,14 +138,8 @@ BENCHMARK(BM_OpenShortcutWindow)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(b
 // number when it failed.
 double startKelboMs(const QString& home, const QString& socket)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("KELBO_STANDIN_WORKSPACE", socket);
     QProcess p;
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(homeOfItsOwn(home, socket));
     const double start = nowMs();
     p.start(QStringLiteral(BENCH_KELBO), {});
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -201,12 +196,9 @@ int main(int argc, char** argv)
 {
     // A home of its own: the window reads and writes "Shortcut.setting" in it.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    enterHomeOfItsOwn(home.path(),
+                      "kelbo-bench-window-" + QString::number(QCoreApplication::applicationPid()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("KELBO_STANDIN_WORKSPACE",
-            "kelbo-bench-window-" + QByteArray::number(QCoreApplication::applicationPid()));
     QStandardPaths::setTestModeEnabled(true);
     App app(argc, argv);
     LinuxPlatform::install();

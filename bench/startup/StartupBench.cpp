@@ -6,6 +6,8 @@
 // sets up its fonts only while quitting (Qt's font database does that on destruction), and Kelbo saves
 // its settings to disk, neither of which is start-up. The time to the end of the process is kept beside
 // it as the "_exit" figures.
+#include "../BenchHome.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QProcess>
@@ -52,13 +54,8 @@ Run runOnce(const QString& program, const QProcessEnvironment& env)
 void BM_StartupKelboAgainstEmptyQtWidgets(benchmark::State& state)
 {
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("KELBO_STANDIN_WORKSPACE",
-               "kelbo-bench-" + QString::number(QCoreApplication::applicationPid()));
+    const QProcessEnvironment env
+        = homeOfItsOwn(home.path(), "kelbo-bench-" + QString::number(QCoreApplication::applicationPid()));
     Run kelbo { 0, 0 };
     Run empty { 0, 0 };
     for (auto _ : state) {
