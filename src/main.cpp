@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/ChangeLogProcess.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -10,6 +11,14 @@
 
 int main(int argc, char** argv)
 {
+    if (ChangeLogProcess::isHelperCommandLine(argc, argv)) {
+        ChangeLogProcess::prepareToolkit();
+        App helper(argc, argv);
+        LinuxPlatform::installWindowPorts();
+        const int rc = ChangeLogProcess::run(helper);
+        Platform::reset();
+        return rc;
+    }
     App app(argc, argv);
     LinuxPlatform::install();
     app._EarlyStartup();

@@ -10,7 +10,7 @@ build="${KELBO_BUILD_DIR:-$root/build}"
 if [ "${1:-}" != "--inner" ]; then
     bash "$root/tools/install-deps.sh"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" --target Kelbo
+    cmake --build "$build" --parallel "${KELBO_JOBS:-$(nproc)}" --target Kelbo
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inner --headless
     fi
@@ -24,8 +24,10 @@ export QT_QPA_PLATFORM=xcb
 run_dir=$(mktemp -d "${TMPDIR:-/tmp}/kelbo-run.XXXXXX")
 pids=()
 cleanup() {
+    exec 3>&- 2>/dev/null || true
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    rm -rf "$run_dir"
 }
 trap cleanup EXIT
 
@@ -57,7 +59,8 @@ fi
 # Headless: let both join the stand-in desktop, bring Illustrator to the front, wait for the panel.
 sleep 3
 echo activate >&3
-shot="$run_dir/kelbo-panel.png"
+# Outside the run's folder, which goes with the run.
+shot="$build/kelbo-panel.png"
 for _ in $(seq 1 40); do
     sleep 0.5
     if xdotool search --onlyvisible --class Kelbo >/dev/null 2>&1; then break; fi

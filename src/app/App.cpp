@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include "app/AppTexts.h"
-#include "app/ChangeLogWindow.h"
+#include "app/ChangeLogHelper.h"
 #include "app/MainMenuBar.h"
 #include "app/MyApplicationDelegate.h"
 #include "app/MyCocoaMenuItemMBS.h"
@@ -37,21 +37,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace {
-
-// What the toolkit reads only while the application object is made.
-int& beforeTheToolkitStarts(int& argc)
-{
-    // The change log's web view, loaded long after, draws through the OpenGL context that Qt's contexts
-    // share; Qt makes that context only when asked before it starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return argc;
-}
-
-} // namespace
-
 App::App(int& argc, char** argv)
-    : QApplication(beforeTheToolkitStarts(argc), argv)
+    : QApplication(argc, argv)
 {
     SystemFonts::setApplicationFont();
     ControlStyle::install();
@@ -245,6 +232,7 @@ void App::openAfterSettings()
 void App::Event_Close()
 {
     // Each step has its own guard: a watcher that fails to stop must not cost the user's settings.
+    ChangeLogHelper::End();
     try {
         AppSwichedNotification::stop();
     } catch (...) {
@@ -257,7 +245,11 @@ void App::Event_Close()
 
 void App::Event_EnableMenuItems()
 {
-    const bool hidden = Preferences::pIsHidePanel;
+    showPanelMenuState(Preferences::pIsHidePanel);
+}
+
+void App::showPanelMenuState(bool hidden)
+{
     if (QAction* show = MainMenuBar::WindowShowScriptPanel())
         show->setText(hidden ? Localized::kShowScriptPanel() : Localized::kHideScriptPanel());
     if (QAction* reset = MainMenuBar::WindowResetScriptPanelPosition())
@@ -308,13 +300,8 @@ bool App::_WindowResetScriptPanelPosition_Action()
 
 bool App::_HelpChangeLog_Action()
 {
-    General::SetFrontMyself();
-    ChangeLogWindow* window = ChangeLogWindow::instance();
-    // Chosen again while minimised, it comes back as it was before.
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // The window is the helper's: bringing Kelbo's own windows forward first would only compete with it.
+    ChangeLogHelper::Show();
     return true;
 }
 
@@ -361,9 +348,14 @@ void App::ShowAlertMultiBooted()
 
 void App::ShowAboutWindow()
 {
+    // A modal window blocks every window but its own: chosen there, the panel is one of its own, so that it
+    // comes in front of it and takes the keyboard.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (m_about && m_about->parentWidget() != owner && owner != m_about)
+        m_about->setParent(owner, m_about->windowFlags());
     // One panel, brought forward again while it is open, like the system's standard one.
     if (!m_about) {
-        m_about = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok);
+        m_about = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, owner);
         m_about->setObjectName(QStringLiteral("AboutWindow"));
         m_about->setAttribute(Qt::WA_DeleteOnClose);
         m_about->setWindowModality(Qt::NonModal);

@@ -58,6 +58,8 @@ public:
     void Event_Open();
     void Event_Close();
     void Event_EnableMenuItems();
+    // The menu items that follow whether the script panel is hidden.
+    static void showPanelMenuState(bool panelHidden);
     void Event_AppearanceChanged();
 
     // Menu handlers bound by item name; true when the choice was handled.

@@ -14,6 +14,8 @@ class ChangeLogWindow : public QWidget
 public:
     // The open window, or a new one, which shows itself and starts loading the page.
     static ChangeLogWindow* instance();
+    // The open window; none when there is none.
+    static ChangeLogWindow* existing() { return sInstance; }
 
     // A new random UUID in upper-case canonical form.
     static QString GetUUID();

@@ -249,9 +249,10 @@ QMenuBar* MenuBar::createMenuBar(QWidget* parent) const
     return bar;
 }
 
-void MenuBar::addMenuHandler(const QString& name, std::function<bool()> handler)
+void MenuBar::addMenuHandler(const QString& name, std::function<bool()> handler, HandlerOrder order)
 {
-    m_handlers.insert(name, std::move(handler));
+    (order == HandlerOrder::BeforeStandardAction ? m_firstHandlers : m_handlers)
+        .insert(name, std::move(handler));
 }
 
 void MenuBar::updateEditItems()
@@ -315,6 +316,9 @@ bool MenuBar::choose(const QString& name)
     QPointer<QWidget> window = QApplication::activeWindow();
     if (runWindowHandler(window, name))
         return true;
+    const auto first = m_firstHandlers.constFind(name);
+    if (first != m_firstHandlers.cend())
+        return (*first)();
     if (auto* standard = qobject_cast<CocoaMenu::CocoaMenuItem*>(chosen))
         if (standard->handleAction())
             return true;

@@ -31,9 +31,12 @@ public:
     // A new visible menu bar showing these menus, for one window.
     QMenuBar* createMenuBar(QWidget* parent) const;
 
+    enum class HandlerOrder { AfterStandardAction, BeforeStandardAction };
     // Binds a handler to an item name; it runs when the item is chosen and the active window has no
-    // handler of its own that takes the choice.
-    void addMenuHandler(const QString& name, std::function<bool()> handler);
+    // handler of its own that takes the choice, after the item's standard action unless told otherwise
+    // (an item whose work another process does).
+    void addMenuHandler(const QString& name, std::function<bool()> handler,
+                        HandlerOrder order = HandlerOrder::AfterStandardAction);
 
     // Brings texts and enabled states up to date, as before a menu opens. A window that handles an item
     // itself also says whether it can do it now, through a public bool validateMenuItem(QString name).
@@ -65,6 +68,7 @@ private:
 
     QList<QMenu*> m_menus;
     QHash<QString, std::function<bool()>> m_handlers;
+    QHash<QString, std::function<bool()>> m_firstHandlers;
     QList<QKeySequence> m_shortcuts;
 };
 

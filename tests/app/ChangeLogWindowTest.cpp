@@ -15,6 +15,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <memory>
+#include <optional>
 
 using namespace apptest;
 
@@ -61,15 +62,6 @@ QString pageText(QWebEngineView* view)
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
     return text;
-}
-
-// Whether this process has mapped a file whose path holds the name; nullopt where that can't be told.
-std::optional<bool> mapped(const QByteArray& name)
-{
-    QFile maps("/proc/self/maps");
-    if (!maps.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return maps.readAll().contains(name);
 }
 
 } // namespace
@@ -220,31 +212,6 @@ TEST_F(AppTest, ChangeLogWithoutTheWebViewShowsThePageAsRichText)
     EXPECT_FALSE(succeeded);
     EXPECT_TRUE(viewer->toPlainText().contains("The page could not be loaded."));
     EXPECT_TRUE(viewer->toPlainText().contains(refused.toString()));
-}
-
-TEST_F(AppTest, ChangeLogMenuItemBringsKelboForwardAndReusesTheWindow)
-{
-    EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("HelpChangeLog"));
-    ChangeLogWindow* w = ChangeLogWindow::instance();
-    const QUrl url = w->requestedUrl();
-    EXPECT_EQ(desktop().activations, 1);
-    EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("HelpChangeLog"));
-    EXPECT_EQ(ChangeLogWindow::instance(), w);
-    EXPECT_EQ(w->requestedUrl(), url);
-}
-
-TEST_F(AppTest, StartUpLeavesTheWebViewUnloadedUntilTheChangeLogOpens)
-{
-    const std::optional<bool> before = mapped("KelboWebView");
-    if (!before)
-        GTEST_SKIP() << "the process's mappings can't be read here";
-    if (*before)
-        GTEST_SKIP() << "an earlier test in this process opened the change log";
-    App::instance().Event_Open();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(*mapped("KelboWebView"));
-    ChangeLogWindow::instance();
-    EXPECT_TRUE(*mapped("KelboWebView"));
 }
 
 namespace {

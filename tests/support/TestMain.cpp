@@ -1,9 +1,10 @@
 #include "app/App.h"
+#include "app/ChangeLogProcess.h"
+#include "support/TestEnv.h"
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include "support/TestEnv.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // Tests open the change-log window in their own process, as its helper does.
+    ChangeLogProcess::prepareToolkit();
     App app(argc, argv);
     return RUN_ALL_TESTS();
 }

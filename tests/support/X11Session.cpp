@@ -2,7 +2,9 @@
 
 #include "support/TestTimeouts.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -180,14 +182,37 @@ void X11Session::key(const QString& keys)
     EXPECT_TRUE(run("xdotool", QStringList { "key", "--clearmodifiers" } + keys.split(' ')));
 }
 
+QList<qint64> childProcesses(qint64 pid)
+{
+    QList<qint64> children;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + "/children"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& child : file.readAll().simplified().split(' '))
+            if (!child.isEmpty())
+                children << child.toLongLong();
+    }
+    return children;
+}
+
 QStringList X11Session::visibleKelboWindows(const QString& namePattern) const
 {
-    QStringList args { "--onlyvisible", "--pid", QString::number(kelbo.processId()) };
-    // xdotool matches any one condition unless told to match them all.
-    if (!namePattern.isEmpty())
-        args << "--all"
-             << "--name" << namePattern;
-    return xdotoolSearch(args);
+    QStringList windows;
+    // The change log's window is Kelbo's too, shown by a helper process of its own.
+    const QList<qint64> pids = QList<qint64> { kelbo.processId() } + childProcesses(kelbo.processId());
+    for (const qint64 pid : pids) {
+        if (pid <= 0)
+            continue;
+        QStringList args { "--onlyvisible", "--pid", QString::number(pid) };
+        // xdotool matches any one condition unless told to match them all.
+        if (!namePattern.isEmpty())
+            args << "--all"
+                 << "--name" << namePattern;
+        windows += xdotoolSearch(args);
+    }
+    return windows;
 }
 
 } // namespace kelbotest

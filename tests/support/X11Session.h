@@ -31,6 +31,9 @@ void stopProgram(QProcess& p);
 // Watched for a while: a negative can only be watched, not waited for.
 bool staysTrue(const std::function<bool()>& condition, int ms);
 
+// The processes that pid has started and that still run.
+QList<qint64> childProcesses(qint64 pid);
+
 // Starts openbox and waits until it says on the root window that it runs. An earlier test's window manager
 // leaves its mark there: it is cleared first, so the mark seen is this one's.
 void startWindowManager(QProcess& wm);

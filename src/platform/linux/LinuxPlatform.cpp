@@ -39,4 +39,10 @@ void install()
     Platform::install(std::make_unique<LinuxHotkeys>(desktop));
 }
 
+void installWindowPorts()
+{
+    Platform::install(std::make_unique<LinuxDesktop>());
+    Platform::install(std::make_unique<LinuxAppearance>());
+}
+
 } // namespace LinuxPlatform
