@@ -128,7 +128,7 @@ void ControlStyle::install()
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const
 {
-    if (!option || !ThemePalette::isDark(option->palette.color(QPalette::Window))) {
+    if (!option) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }

@@ -1,4 +1,4 @@
-// The controls the toolkit's style draws, readable on a dark window, unchanged on a light one.
+// The controls the toolkit's style draws, their frames and marks readable on a light and on a dark window.
 #include "look/ControlStyle.h"
 
 #include "app/App.h"
@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <functional>
@@ -52,13 +51,25 @@ QRect indicatorOf(QAbstractButton* button)
         radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
 }
 
-class ControlStyleTest : public ::testing::Test
+QRect inside(const QRect& r)
+{
+    return r.adjusted(3, 3, -3, -3);
+}
+
+QImage picture(QWidget* w)
+{
+    return w->grab().toImage();
+}
+
+// The controls of the preferences window, on a window of the appearance given as the parameter (dark).
+class ControlStyleTest : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(qobject_cast<ControlStyle*>(QApplication::style())) << "the application's style";
         host = std::make_unique<QWidget>();
-        host->resize(320, 260);
+        host->resize(320, 290);
         unchecked = new QCheckBox(QStringLiteral("Show file extension"), host.get());
         unchecked->setGeometry(20, 10, 280, 20);
         checked = new QCheckBox(QStringLiteral("Show icon"), host.get());
@@ -75,22 +86,25 @@ protected:
         combo->setGeometry(20, 115, 94, 20);
         button = new QPushButton(QStringLiteral("Cancel"), host.get());
         button->setGeometry(20, 145, 90, 20);
+        defaultButton = new QPushButton(QStringLiteral("Save"), host.get());
+        defaultButton->setGeometry(120, 145, 90, 20);
+        defaultButton->setDefault(true);
         list = new QListWidget(host.get());
         list->setGeometry(20, 175, 280, 60);
         auto* item = new QListWidgetItem(QStringLiteral("Paste Plain Text"), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        host->setPalette(ThemePalette::palette(GetParam()));
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        ASSERT_EQ(ThemePalette::isDark(window()), GetParam());
     }
     void TearDown() override { host.reset(); }
 
-    void show(const QPalette& palette)
-    {
-        host->setPalette(palette);
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-    }
     QColor window() const { return host->palette().color(QPalette::Window); }
-    static QImage picture(QWidget* w) { return w->grab().toImage(); }
+
+    double frameOf(QAbstractButton* b) const { return edgeContrast(picture(b), indicatorOf(b), window()); }
+    double outlineOf(QWidget* w) const { return edgeContrast(picture(w), w->rect(), window()); }
 
     std::unique_ptr<QWidget> host;
     QCheckBox* unchecked = nullptr;
@@ -99,38 +113,43 @@ protected:
     QRadioButton* radioOff = nullptr;
     QComboBox* combo = nullptr;
     QPushButton* button = nullptr;
+    QPushButton* defaultButton = nullptr;
     QListWidget* list = nullptr;
 };
 
+std::string appearanceName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Dark" : "Light";
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Appearances, ControlStyleTest, ::testing::Bool(), appearanceName);
 
 // Frames (the box, the ring, a pop-up menu's or a button's outline) keep 3:1 with the window, marks and dots
 // 4.5:1, the contrasts that make a control and its state seen.
-TEST_F(ControlStyleTest, DarkControlsKeepTheirContrastWithTheWindow)
+TEST_P(ControlStyleTest, ControlsKeepTheirContrastWithTheWindow)
 {
-    ASSERT_TRUE(qobject_cast<ControlStyle*>(QApplication::style())) << "the application's style";
-    show(ThemePalette::palette(true));
-    ASSERT_TRUE(ThemePalette::isDark(window()));
-    const auto inside = [](const QRect& r) { return r.adjusted(3, 3, -3, -3); };
     const struct {
         const char* what;
         std::function<double()> measure;
         double least;
     } cases[] = {
-        { "unchecked box's frame",
-          [&] { return edgeContrast(picture(unchecked), indicatorOf(unchecked), window()); }, 3.0 },
+        { "unchecked box's frame", [&] { return frameOf(unchecked); }, 3.0 },
+        { "checked box's frame", [&] { return frameOf(checked); }, 3.0 },
         { "check mark",
           [&] { return highestContrast(picture(checked), inside(indicatorOf(checked)), window()); }, 4.5 },
-        { "unselected radio button's ring",
-          [&] { return edgeContrast(picture(radioOff), indicatorOf(radioOff), window()); }, 3.0 },
+        { "unselected radio button's ring", [&] { return frameOf(radioOff); }, 3.0 },
+        { "selected radio button's ring", [&] { return frameOf(radioOn); }, 3.0 },
         { "radio button's dot",
           [&] {
               const QRect r = indicatorOf(radioOn);
               return highestContrast(picture(radioOn), QRect(r.center(), QSize(1, 1)), window());
           },
           4.5 },
-        { "pop-up menu's frame", [&] { return edgeContrast(picture(combo), combo->rect(), window()); }, 3.0 },
-        { "button's frame", [&] { return edgeContrast(picture(button), button->rect(), window()); }, 3.0 },
+        { "pop-up menu's frame", [&] { return outlineOf(combo); }, 3.0 },
+        { "button's frame", [&] { return outlineOf(button); }, 3.0 },
+        { "default button's frame", [&] { return outlineOf(defaultButton); }, 3.0 },
         { "list check box's frame",
           [&] {
               const QRect row = list->visualItemRect(list->item(0));
@@ -141,27 +160,35 @@ TEST_F(ControlStyleTest, DarkControlsKeepTheirContrastWithTheWindow)
     };
     for (const auto& c : cases) {
         const double measured = c.measure();
+        RecordProperty(c.what, QByteArray::number(measured, 'f', 2).toStdString());
         EXPECT_GE(measured, c.least) << c.what;
     }
     // Nothing is left without a mark: the unchecked box's inside is its fill.
     EXPECT_LT(highestContrast(picture(unchecked), inside(indicatorOf(unchecked)), window()), 1.5);
 }
 
-// On a light window the toolkit's own drawing stays.
-TEST_F(ControlStyleTest, LightControlsAreTheToolkitsOwn)
+// A disabled control keeps a frame that is seen, fainter than an enabled one's, so that it reads as out of
+// use.
+TEST_P(ControlStyleTest, DisabledFramesAreFainterThanEnabledOnes)
 {
-    auto* style = qobject_cast<ControlStyle*>(QApplication::style());
-    ASSERT_TRUE(style);
-    show(ThemePalette::palette(false));
-    ASSERT_FALSE(ThemePalette::isDark(window()));
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
-    ASSERT_TRUE(plain);
-    for (QWidget* w :
-         std::initializer_list<QWidget*> { unchecked, checked, radioOn, radioOff, combo, button }) {
-        SCOPED_TRACE(w->metaObject()->className());
-        const QImage ours = picture(w);
-        w->setStyle(plain.get());
-        EXPECT_EQ(picture(w), ours);
-        w->setStyle(nullptr);
+    const struct {
+        const char* what;
+        QWidget* control;
+        std::function<double()> measure;
+    } cases[] = {
+        { "check box", unchecked, [&] { return frameOf(unchecked); } },
+        { "radio button", radioOff, [&] { return frameOf(radioOff); } },
+        { "pop-up menu", combo, [&] { return outlineOf(combo); } },
+        { "button", button, [&] { return outlineOf(button); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double enabled = c.measure();
+        c.control->setEnabled(false);
+        const double disabled = c.measure();
+        c.control->setEnabled(true);
+        RecordProperty(std::string("disabled ") + c.what, QByteArray::number(disabled, 'f', 2).toStdString());
+        EXPECT_LT(disabled, enabled - 0.5);
+        EXPECT_GE(disabled, 1.5);
     }
 }

@@ -8,16 +8,22 @@
 #include "look/PDF2Picture.h"
 #include "look/PictureResources.h"
 #include "look/RowPictures.h"
+#include "look/ThemePalette.h"
 #include "look/forUIColor.h"
 #include "platform/Appearance.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
+#include "prefs/prefsWindow.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -54,6 +60,47 @@ QWidget* pictureLabel(const QIcon& picture, int size, QWidget* parent)
     return canvas;
 }
 
+// The toolkit's controls as a window of Kelbo shows them: on the window colour of the appearance.
+QWidget* standardControls(bool dark, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setPalette(ThemePalette::palette(dark));
+    box->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setHorizontalSpacing(14);
+    for (int column = 0; column < 2; ++column) {
+        const bool enabled = column == 0;
+        int row = 0;
+        auto add = [&](QWidget* w) {
+            w->setEnabled(enabled);
+            grid->addWidget(w, row++, column);
+        };
+        add(new QCheckBox(enabled ? "Show icon" : "Show icon (disabled)", box));
+        auto* checked = new QCheckBox("Show file extension", box);
+        checked->setChecked(true);
+        add(checked);
+        auto* mixed = new QCheckBox("Mixed", box);
+        mixed->setTristate(true);
+        mixed->setCheckState(Qt::PartiallyChecked);
+        add(mixed);
+        // Each column shows a selected and an unselected one.
+        auto* on = new QRadioButton("Display in Scripts folder", box);
+        on->setAutoExclusive(false);
+        on->setChecked(true);
+        add(on);
+        add(new QRadioButton("Display files", box));
+        auto* popup = new QComboBox(box);
+        popup->addItems({ "Medium", "Large" });
+        add(popup);
+        add(new QPushButton("Cancel", box));
+        auto* save = new QPushButton("Save", box);
+        save->setDefault(true);
+        add(save);
+    }
+    return box;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,10 +110,14 @@ int main(int argc, char** argv)
     cli.addHelpOption();
     cli.addOption({ "dark", "Dark appearance." });
     cli.addOption({ "out", "Save a picture of the window to this PNG file and quit.", "file" });
+    cli.addOption({ "prefs", "The preferences window instead." });
     cli.process(app);
     const bool dark = cli.isSet("dark");
 
     Platform::install(std::make_unique<GalleryAppearance>(dark));
+    // What a dark desktop gives its applications' own windows and controls.
+    if (dark)
+        QApplication::setPalette(ThemePalette::palette(true));
     Platform::install(std::make_unique<GalleryDesktop>());
     forUIColor::setUIColorAll();
     forUIColor::setNowUIColor(true);
@@ -159,12 +210,20 @@ int main(int argc, char** argv)
     cell(2, pictureLabel(AppShortcut_Dark(), 16, &window), "dark/selected");
     ++row;
 
-    window.adjustSize();
-    window.show();
+    caption("Controls");
+    grid->addWidget(standardControls(dark, &window), row, 1, 1, 4);
+    ++row;
+
+    QWidget* shown = &window;
+    if (cli.isSet("prefs"))
+        shown = prefsWindow::instance();
+    else
+        window.adjustSize();
+    shown->show();
     if (cli.isSet("out")) {
         const QString out = cli.value("out");
         QTimer::singleShot(0, [&] {
-            const bool saved = window.grab().save(out);
+            const bool saved = shown->grab().save(out);
             if (!saved)
                 std::fprintf(stderr, "kelbo_look_gallery: cannot write %s\n", qPrintable(out));
             app.exit(saved ? 0 : 1);
