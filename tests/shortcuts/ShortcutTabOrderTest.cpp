@@ -113,7 +113,7 @@ TEST_F(ShortcutTabOrderTest, TabAndShiftTabGoRoundTheControlsAndKeepTheChosenRow
                             "ListboxBuiltIn" };
         if (!c.finderButton)
             order.removeOne("PushButton1");
-        // From where the window put the focus once round, and back to the first control.
+        // From the container, where the window puts the focus, once round and back to the first control.
         QStringList forwards;
         for (int i = 0; i <= order.size(); ++i) {
             EXPECT_TRUE(tab()) << "Tab is no shortcut";
@@ -127,9 +127,7 @@ TEST_F(ShortcutTabOrderTest, TabAndShiftTabGoRoundTheControlsAndKeepTheChosenRow
             backwards << focused();
             EXPECT_EQ(rows(), before) << "after Shift+Tab " << i + 1;
         }
-        QStringList reversed(order.rbegin(), order.rend());
-        EXPECT_EQ(backwards.join(", "),
-                  (reversed.mid(0, order.size() - 1) + QStringList { order.first() }).join(", "));
+        EXPECT_EQ(backwards.join(", "), QStringList(order.rbegin(), order.rend()).join(", "));
         EXPECT_FALSE(container().Timer1()->isActive()) << "no shortcut flashed";
         EXPECT_EQ(container().LabelKeySetting()->isVisibleTo(window), c.scriptRow >= 0 || c.builtInRow >= 0);
         delete window.data();
