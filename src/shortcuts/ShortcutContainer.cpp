@@ -131,12 +131,41 @@ void ShortcutContainer::mousePressEvent(QMouseEvent* event)
 
 void ShortcutContainer::keyPressEvent(QKeyEvent* event)
 {
+    // Control-Tab moves the focus as Tab does, as on the Mac, when it was not taken as a shortcut for a
+    // selected row; the controls pass it up here.
+    const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (tabKey && others == Qt::ControlModifier) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     // Only a key typed while the container itself has the focus; one passed up from a control goes on
     // to the window (Escape, Return).
     if (hasFocus() && Event_KeyDown(event->text()))
         event->accept();
     else
         event->ignore();
+}
+
+bool ShortcutContainer::focusNextPrevChild(bool next)
+{
+    // The tab stops are the five controls, round. The container takes the focus itself when the window opens
+    // or a click misses the controls, but is no stop: a Tab there would seem to lose the focus.
+    const QList<QWidget*> stops { m_listbox1, m_pushButton1, m_pushButtonCancel, m_pushButtonSave,
+                                  m_listboxBuiltIn };
+    const int count = int(stops.size());
+    int at = int(stops.indexOf(focusWidget()));
+    if (at < 0)
+        at = next ? -1 : count;
+    for (int step = 1; step <= count; ++step) {
+        QWidget* w = stops.at(((at + (next ? step : -step)) % count + count) % count);
+        if (w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool ShortcutContainer::Event_MouseDown(int x, int y)

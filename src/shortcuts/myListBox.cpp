@@ -159,6 +159,9 @@ myListBox::myListBox(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control, as it leaves a list on the Mac. Walking the cells instead would move
+    // the selected row, the row the next key typed is captured for, and never let the focus out.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -214,6 +217,15 @@ void myListBox::setReorderAndFileDrops(bool on)
 void myListBox::focusInEvent(QFocusEvent* event)
 {
     m_list.HasForcus = true;
+    // The arrows go on from the selected row, also when code selected it and the view's current cell is
+    // elsewhere (the first cell, once the focus comes by Tab). Without scrolling, as a focus change does not.
+    const int selected = m_list.ListIndex();
+    if (selected >= 0 && currentIndex().row() != selected) {
+        const bool scroll = hasAutoScroll();
+        setAutoScroll(false);
+        selectionModel()->setCurrentIndex(model()->index(selected, 0), QItemSelectionModel::NoUpdate);
+        setAutoScroll(scroll);
+    }
     QTableView::focusInEvent(event);
 }
 

@@ -187,6 +187,44 @@ TEST_F(ShortcutWindowX11, AltF4ThroughTheWindowManagerActsAsCancel)
     EXPECT_EQ(activations(), before + 1) << "Illustrator brought back";
 }
 
+// Tab typed into the X server goes round the lists and buttons, not through a list's cells, and leaves the
+// chosen row: the key typed next, once the focus is back in the list, is that row's shortcut.
+TEST_F(ShortcutWindowX11, TabGoesRoundTheControlsAndTheNextKeyIsForTheChosenRow)
+{
+    QByteArray file = kelbotest::kDefaultFile;
+    for (const char* name : { "a.jsx", "b.jsx", "c.jsx" })
+        file += "\n" + scriptLine(makeScript(name), "", true, false);
+    writeSetting(file);
+    Preferences::pShortcatWinTop = Preferences::pShortcatWinLeft = 100;
+    open();
+    activate();
+    ShortcutContainer& container = *window->ShortcutContainer1();
+    ShortcutList& scripts = container.Listbox1()->list();
+    ASSERT_EQ(scripts.RowCount(), 3);
+    scripts.setListIndex(1);
+    auto press = [&](const char* keys, QWidget* focus) {
+        ASSERT_TRUE(run("xdotool", { "key", "--clearmodifiers", keys }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }, kWait))
+            << keys << ": the focus went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+        EXPECT_EQ(scripts.ListIndex(), 1) << keys;
+    };
+    const QList<QWidget*> round { container.Listbox1(),         container.PushButton1(),
+                                  container.PushButtonCancel(), container.PushButtonSave(),
+                                  container.ListboxBuiltIn(),   container.Listbox1() };
+    for (QWidget* next : round)
+        ASSERT_NO_FATAL_FAILURE(press("Tab", next));
+    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", container.ListboxBuiltIn()));
+    ASSERT_NO_FATAL_FAILURE(press("Tab", container.Listbox1()));
+
+    ASSERT_TRUE(run("xdotool", { "key", "--clearmodifiers", "ctrl+shift+F5" }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scripts.row(1).hotkey.isEmpty(); }, kWait));
+    EXPECT_EQ(scripts.row(1).hotkey, QStringLiteral("\u2303\u21E7,map_F5"));
+    EXPECT_TRUE(scripts.row(0).hotkey.isEmpty() && scripts.row(2).hotkey.isEmpty());
+    EXPECT_EQ(scripts.ListIndex(), 1);
+}
+
 // Script rows are reordered by dragging them with the mouse; the built-in rows stay, and Save writes the
 // file in the new order.
 TEST_F(ShortcutWindowX11, DraggingAScriptRowReordersTheSavedFile)
