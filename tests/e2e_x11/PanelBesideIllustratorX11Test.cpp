@@ -120,13 +120,18 @@ protected:
         activate(aiWindow);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel().isEmpty(); }, kWait)) << kelboWindows();
     }
+    // Kelbo's own process, or its change log's helper.
+    bool isKelbos(qint64 pid) const
+    {
+        return pid == kelbo.processId() || kelbotest::childProcesses(kelbo.processId()).contains(pid);
+    }
     // Kelbo's visible windows whose name matches ("^Script$" is the panel).
     QStringList kelboWindows(const QString& pattern) const
     {
         const QRegularExpression name(pattern);
         QStringList out;
         for (const quint32 w : windowsProperty(root(), "_NET_CLIENT_LIST"))
-            if (windowsProperty(w, "_NET_WM_PID").value(0) == kelbo.processId() && viewable(w)
+            if (isKelbos(windowsProperty(w, "_NET_WM_PID").value(0)) && viewable(w)
                 && name.match(windowName(w)).hasMatch())
                 out << QString::number(w);
         return out;
@@ -143,7 +148,7 @@ protected:
             xcb_get_window_attributes_reply_t* a
                 = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
             if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE
-                && windowsProperty(w, "_NET_WM_PID").value(0) == kelbo.processId())
+                && isKelbos(windowsProperty(w, "_NET_WM_PID").value(0)))
                 found = QString::number(w);
             free(a);
         }
