@@ -37,21 +37,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace {
-
-// What the toolkit reads only while the application object is made.
-int& beforeTheToolkitStarts(int& argc)
-{
-    // The change log's web view, loaded long after, draws through the OpenGL context that Qt's contexts
-    // share; Qt makes that context only when asked before it starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return argc;
-}
-
-} // namespace
-
 App::App(int& argc, char** argv)
-    : QApplication(beforeTheToolkitStarts(argc), argv)
+    : QApplication(argc, argv)
 {
     SystemFonts::setApplicationFont();
     ControlStyle::install();
