@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,23 @@ inline int threadCount()
     return int(memorybench::procNumber("/proc/self/status", "Threads"));
 }
 
+// The names of this process's threads, each with how many bear it ("QXcbEventQueue, QDBusConnection, 2 x
+// Thread (pooled)").
+inline QString threadNames()
+{
+    QMap<QString, int> names;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            ++names[QString::fromLocal8Bit(comm.readAll().trimmed())];
+    }
+    QStringList list;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        list << (it.value() > 1 ? QStringLiteral("%1 x %2").arg(it.value()).arg(it.key()) : it.key());
+    return list.join(QStringLiteral(", "));
+}
+
 // The OpenGL drivers and the web engine mapped into this process (file names), which Kelbo's own process
 // should never load. Qt Gui itself links GLVND's small dispatch libraries (libGLX, libEGL, libOpenGL), mapped
 // in every Qt program; the driver behind them (Mesa's, with LLVM) is what an OpenGL context loads.
@@ -84,12 +102,13 @@ inline QString processFigures()
 {
     const QStringList heavy = heavyLibrariesMapped();
     return QStringLiteral(
-               "resident %1 MB (anonymous %2 MB), private dirty %3 MB, %4 threads, OpenGL driver or "
-               "web engine mapped: %5")
+               "resident %1 MB (anonymous %2 MB), private dirty %3 MB, %4 threads (%5), OpenGL driver or "
+               "web engine mapped: %6")
         .arg(residentMegabytes(), 0, 'f', 1)
         .arg(memorybench::procNumber("/proc/self/status", "RssAnon") / 1024.0, 0, 'f', 1)
         .arg(privateDirtyMegabytes(), 0, 'f', 1)
         .arg(threadCount())
+        .arg(threadNames())
         .arg(heavy.isEmpty() ? QStringLiteral("none") : heavy.join(QStringLiteral(", ")));
 }
 
