@@ -6,14 +6,16 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-// The environment of a Kelbo process started from the benchmark, drawn offscreen.
-inline QProcessEnvironment homeOfItsOwn(const QString& home, const QString& socket)
+// The environment of a Kelbo process started from the benchmark, on the Qt platform given (on "xcb", the
+// display of the benchmark's own environment).
+inline QProcessEnvironment homeOfItsOwn(const QString& home, const QString& socket,
+                                        const QString& platform = QStringLiteral("offscreen"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", platform);
     env.insert("KELBO_STANDIN_WORKSPACE", socket);
     return env;
 }

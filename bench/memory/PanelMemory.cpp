@@ -1,6 +1,9 @@
 // Resident memory of Kelbo started as main starts it, with the panel shown for an Illustrator whose
-// Scripts folder holds 1,000 scripts in 100 folders, every folder open. Prints VmRSS in MB; exits 1 when
-// over the budget given as the first argument (MB, default 60).
+// Scripts folder holds 1,000 scripts in 100 folders, every folder open. Prints VmRSS in MB, with the private
+// dirty memory, the threads and the OpenGL or web libraries mapped; exits 1 when over the budget given as the
+// first argument (MB, default 60). Runs on the Qt platform of its environment: offscreen, or X11 through
+// bench/on-x11.sh.
+#include "../BenchHome.h"
 #include "MemoryBench.h"
 #include "app/App.h"
 #include "common/AliasConvert.h"
@@ -12,17 +15,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    QTemporaryDir home;
+    enterHomeOfItsOwn(home.path(), "kelbo-bench-panel-memory-" + QString::number(::getpid()));
     App app(argc, argv);
     LinuxPlatform::install();
     const double budget = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 60.0;
 
-    QTemporaryDir dir;
+    const QDir dir(home.path());
     const QString bundle = dir.filePath("Adobe Illustrator 2025/Adobe Illustrator 2025.app");
     const QString scripts = dir.filePath("Adobe Illustrator 2025/Presets.localized/en_US/Scripts");
     QDir().mkpath(bundle + "/Contents/MacOS");
@@ -45,8 +52,9 @@ int main(int argc, char** argv)
         QTimer::singleShot(200, &app, [&rc, budget, panel] {
             panel->repaint();
             const double mb = residentMegabytes();
-            std::printf("rows %d, resident %.1f MB (budget %.0f MB)\n", panel->list.Listbox1.RowCount(), mb,
-                        budget);
+            std::printf("%s: rows %d, resident %.1f MB (budget %.0f MB)\n%s\n",
+                        qPrintable(QGuiApplication::platformName()), panel->list.Listbox1.RowCount(), mb,
+                        budget, qPrintable(processFigures()));
             rc = mb > budget ? 1 : 0;
             QCoreApplication::exit(0);
         });

@@ -23,17 +23,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <malloc.h>
 #include <unistd.h>
 
 namespace {
-
-double trimmedResidentMegabytes()
-{
-    // Freed memory the allocator still holds is not the program's; both readings are taken alike.
-    ::malloc_trim(0);
-    return residentMegabytes();
-}
 
 // An application bundle as the stand-ins have it: Info.plist naming an .icns icon, and a Scripts folder.
 QString makeIllustrator(const QString& root)

@@ -1,19 +1,24 @@
 // Wall time from process start to the first idle event loop, Kelbo against an empty Qt Widgets program,
-// each in a fresh home on the offscreen platform. The two run alternately, so a busy machine weighs on
-// both alike; the ratio is the figure that matters.
+// each in a fresh home, on the offscreen platform and on X11. The two run alternately, so a busy machine
+// weighs on both alike; the ratio of their medians is the figure that matters.
 //
 // Each program reports the moment it went idle (IdleMark.h), so quitting is left out: the empty program
 // sets up its fonts only while quitting (Qt's font database does that on destruction), and Kelbo saves
 // its settings to disk, neither of which is start-up. The time to the end of the process is kept beside
 // it as the "_exit" figures.
+//
+// The X11 figures need a display with a window manager, as users have: run the bench through
+// bench/on-x11.sh. Without a display they are skipped.
 #include "../BenchHome.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -51,13 +56,23 @@ Run runOnce(const QString& program, const QProcessEnvironment& env)
     return run;
 }
 
-void BM_StartupKelboAgainstEmptyQtWidgets(benchmark::State& state)
+double median(std::vector<double> v)
 {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_StartupKelboAgainstEmptyQtWidgets(benchmark::State& state, const char* platform)
+{
+    if (QString::fromLatin1(platform) == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no X display: run the bench through bench/on-x11.sh");
+        return;
+    }
     QTemporaryDir home;
-    const QProcessEnvironment env
-        = homeOfItsOwn(home.path(), "kelbo-bench-" + QString::number(QCoreApplication::applicationPid()));
-    Run kelbo { 0, 0 };
-    Run empty { 0, 0 };
+    const QProcessEnvironment env = homeOfItsOwn(
+        home.path(), "kelbo-bench-" + QString::number(QCoreApplication::applicationPid()), platform);
+    std::vector<double> kelboIdle, emptyIdle, kelboExit, emptyExit;
     for (auto _ : state) {
         const Run e = runOnce(QStringLiteral(BENCH_EMPTY), env);
         const Run k = runOnce(QStringLiteral(BENCH_KELBO), env);
@@ -65,21 +80,26 @@ void BM_StartupKelboAgainstEmptyQtWidgets(benchmark::State& state)
             state.SkipWithError("a program did not reach its event loop");
             return;
         }
-        empty.idleMs += e.idleMs;
-        empty.exitMs += e.exitMs;
-        kelbo.idleMs += k.idleMs;
-        kelbo.exitMs += k.exitMs;
+        emptyIdle.push_back(e.idleMs);
+        emptyExit.push_back(e.exitMs);
+        kelboIdle.push_back(k.idleMs);
+        kelboExit.push_back(k.exitMs);
     }
-    const double n = double(state.iterations());
-    state.counters["empty_ms"] = empty.idleMs / n;
-    state.counters["kelbo_ms"] = kelbo.idleMs / n;
-    state.counters["ratio"] = kelbo.idleMs / empty.idleMs;
-    state.counters["empty_exit_ms"] = empty.exitMs / n;
-    state.counters["kelbo_exit_ms"] = kelbo.exitMs / n;
-    state.counters["ratio_exit"] = kelbo.exitMs / empty.exitMs;
+    // Medians: a run that another process on the machine delayed says nothing of either program.
+    state.counters["empty_ms"] = median(emptyIdle);
+    state.counters["kelbo_ms"] = median(kelboIdle);
+    state.counters["ratio"] = median(kelboIdle) / median(emptyIdle);
+    state.counters["empty_exit_ms"] = median(emptyExit);
+    state.counters["kelbo_exit_ms"] = median(kelboExit);
+    state.counters["ratio_exit"] = median(kelboExit) / median(emptyExit);
 }
 
 } // namespace
 
-BENCHMARK(BM_StartupKelboAgainstEmptyQtWidgets)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_StartupKelboAgainstEmptyQtWidgets, offscreen, "offscreen")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_StartupKelboAgainstEmptyQtWidgets, x11, "xcb")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 BENCHMARK_MAIN();

@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -138,8 +139,13 @@ private:
     {
         if (m_icon.isNull()) {
             const QDir folder(m_folder);
-            for (const int size : kSizes)
-                m_icon.addFile(folder.filePath(QStringLiteral("Kelbo_%1.png").arg(size)), QSize(size, size));
+            // Read by the built-in PNG reader alone: a file read as Qt reads it by default is first offered
+            // to every image plugin installed, each loaded for it (a dozen libraries).
+            for (const int size : kSizes) {
+                QImageReader reader(folder.filePath(QStringLiteral("Kelbo_%1.png").arg(size)), "png");
+                reader.setAutoDetectImageFormat(false);
+                m_icon.addPixmap(QPixmap::fromImage(reader.read()));
+            }
         }
         return m_icon;
     }

@@ -54,7 +54,9 @@ ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
     connect(cancelKey, &QShortcut::activated, m_container->PushButtonCancel(), &QPushButton::click);
 
     s_current = this;
-    show();
+    // Opening needs no window on the display: the hotkey table comes from the file alone.
+    if (placement == Placement::OnScreen)
+        show();
     m_container->Open();
     Event_Open();
 }

@@ -11,9 +11,13 @@
 
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t* c, const char* name)
 {
-    const auto cookie = xcb_intern_atom(c, 0, quint16(qstrlen(name)), name);
+    return xcb_intern_atom(c, 0, quint16(qstrlen(name)), name);
+}
+
+xcb_atom_t atomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie)
+{
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
@@ -31,12 +35,17 @@ std::unique_ptr<X11ActiveWindow> X11ActiveWindow::create()
         return nullptr;
     std::unique_ptr<X11ActiveWindow> w(new X11ActiveWindow());
     w->m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    w->m_activeAtom = internAtom(c, "_NET_ACTIVE_WINDOW");
-    w->m_checkAtom = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
-    w->m_supportedAtom = internAtom(c, "_NET_SUPPORTED");
-    w->m_pidAtom = internAtom(c, "_NET_WM_PID");
+    // All asked at once, then answered: one wait for the X server where each asked in turn was one wait each.
+    const auto active = askAtom(c, "_NET_ACTIVE_WINDOW");
+    const auto check = askAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto supported = askAtom(c, "_NET_SUPPORTED");
+    const auto pid = askAtom(c, "_NET_WM_PID");
     // Event masks are per client: add to what the toolkit already listens for on the root window.
     const auto cookie = xcb_get_window_attributes(c, w->m_root);
+    w->m_activeAtom = atomOf(c, active);
+    w->m_checkAtom = atomOf(c, check);
+    w->m_supportedAtom = atomOf(c, supported);
+    w->m_pidAtom = atomOf(c, pid);
     xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, cookie, nullptr);
     const quint32 mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
     free(attributes);

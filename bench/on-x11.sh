@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs a benchmark on the X11 platform as users have it: a virtual display of its own (Xvfb, 1280x800, 24
+# bits) with the openbox window manager and a D-Bus session bus, QT_QPA_PLATFORM=xcb.
+# Usage: bench/on-x11.sh PROGRAM [ARGS...]
+set -euo pipefail
+
+if [ -z "${KELBO_BENCH_X11_INNER:-}" ]; then
+    export KELBO_BENCH_X11_INNER=1
+    # Without a session bus, the first Qt program on the display would start one through dbus-launch while
+    # the clock runs; a desktop has one.
+    exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$0" "$@"
+fi
+unset KELBO_BENCH_X11_INNER
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true' EXIT
+for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    kill -0 "$wm" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+    sleep 0.05
+done
+
+QT_QPA_PLATFORM=xcb "$@"
