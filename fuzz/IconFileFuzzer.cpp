@@ -34,8 +34,10 @@ void write(const QString& path, const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The pictures become pixmaps, which need the application object.
-    static QApplication app(*argc, *argv);
+    // The pictures become pixmaps, which need the application object. It lives on to the end: destroyed
+    // among the other statics at exit, it would find Qt's own gone before it.
+    static QApplication* app = new QApplication(*argc, *argv);
+    Q_UNUSED(app);
     const QString scratch = fuzzports::scratchFolder("icns");
     g_bundle = scratch + "/Fuzz.app";
     QDir().mkpath(g_bundle + "/Contents/Resources");
