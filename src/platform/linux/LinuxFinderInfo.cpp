@@ -255,7 +255,7 @@ private:
     // type allows.
     QImage decodeEntry(const Entry& e)
     {
-        const QByteArray data = m_bytes.mid(e.offset, e.length);
+        const QByteArray data = QByteArray::fromRawData(m_bytes.constData() + e.offset, e.length);
         const bool png = data.startsWith("\x89PNG\r\n\x1a\n");
         QImage image;
         if (!png && isLegacyIcnsType(e.type)) {
@@ -264,15 +264,22 @@ private:
                 return {};
             image = decodeLegacyEntry(e, data);
         } else {
+            // A PNG's size is in its first chunk, which must come first; no reader is made for one refused.
+            if (png && (data.size() < 24 || data.mid(12, 4) != "IHDR"))
+                return {};
+            const QSize pngSize = png ? QSize(qFromBigEndian<qint32>(data.constData() + 16),
+                                              qFromBigEndian<qint32>(data.constData() + 20))
+                                      : QSize();
+            if (png && !fitsAnEntry(pngSize))
+                return {};
             QBuffer buffer;
             buffer.setData(data);
             buffer.open(QIODevice::ReadOnly);
             QImageReader reader(&buffer, png ? QByteArray("png") : QByteArray());
             if (!reader.canRead())
                 return {};
-            const QSize full = reader.size();
-            if (!full.isValid() || full.width() > kMaxIcnsEntryPixels || full.height() > kMaxIcnsEntryPixels
-                || !m_budget.spend(full))
+            const QSize full = png ? pngSize : reader.size();
+            if (!fitsAnEntry(full) || !m_budget.spend(full))
                 return {};
             const DecodingLimit limit;
             image = reader.read();
@@ -280,6 +287,11 @@ private:
         if (image.isNull())
             m_budget.spendAll();
         return image;
+    }
+
+    static bool fitsAnEntry(QSize size)
+    {
+        return size.isValid() && size.width() <= kMaxIcnsEntryPixels && size.height() <= kMaxIcnsEntryPixels;
     }
 
     // Qt's reader takes the entry in an .icns of its own, with the masks it may need.
