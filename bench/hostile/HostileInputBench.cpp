@@ -4,6 +4,20 @@
 // plays Illustrator on the stand-in desktop and answers each request with the length of its text.
 //
 // Each benchmark's `peak_mb` counter is the most resident memory it added in one iteration.
+//
+// Run `bench/hostile_bench` from the build folder; it draws offscreen. Last measured: medians of 3-5
+// repetitions on the shared 8-core machine at load 10-17, RelWithDebInfo, December 2026.
+// - a request sent whole and answered: 300,000 ASCII characters 15-20 ms; 1,000,000 mixed 72-100 ms;
+//   16 MB less 1 KB 1.3-1.8 s, 127 MB at the peak (the text copied as a string, escaped, as the line, and the
+//   peer's reading of it; fresh pages cost ~20 us each on this machine).
+// - one above the cap, refused: 0.013 ms, nothing added at the peak; was 837 ms and 80 MB (encoded whole
+//   before the size was known).
+// - the bundle icon at 16 points: well-formed .icns of every size 0.22-0.6 ms; the attack (64 entries of
+//   2,048 pixels without their end chunk, 1.3 MB) 7-10 ms, 1.3 MB (the file read), no line on standard
+//   error, was 3.78 s, 17.4 MB and 128 lines; under both "ai" and "ai.icns" 7-11 ms, was 8.4 s and 256 lines;
+//   the same with entries of 1,024 pixels (decoded, failing) 47-56 ms, 4.5 MB and one line, was 1.1 s
+//   and 128 lines.
+// - each script runner handed a pipe: 8-13 us.
 #include "../BenchHome.h"
 #include "app/App.h"
 #include "illustrator/forIllustrator.h"
