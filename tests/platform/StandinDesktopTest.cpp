@@ -243,7 +243,7 @@ TEST_F(StandinDesktopTest, RequestTimesOutAndALateReplyIsNotTakenForTheNextOne)
 }
 
 // A request larger than the socket's buffer is written whole before Kelbo waits for the reply, which never
-// comes before the whole request; one larger than an application reads fails at once.
+// comes before the whole request; one larger than an application reads is refused and nothing of it sent.
 TEST_F(StandinDesktopTest, ARequestOfAnySizeUpToTheCapIsSentWholeAndOneAboveItIsRefusedUnsent)
 {
     StandinClient ai(illustrator());
