@@ -107,12 +107,13 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
     // 36 MB a picture decoded, a few KB on disk.
     const QByteArray huge = png(3000, Qt::red);
     const QByteArray large = png(1024, Qt::red);
+    const QByteArray broken = withoutEnd(png(2048, Qt::red));
     const auto repeated = [](const QByteArray& type, const QByteArray& entry) {
         return QList<QPair<QByteArray, QByteArray>>(64, { type, entry });
     };
     // Each size as a modern writer puts it, and blocks that are not pictures.
     QList<QPair<QByteArray, QByteArray>> wellFormed { { "TOC ", QByteArray(8, '\0') },
-                                                      { "icnV", "\0\0\0\0" } };
+                                                      { "icnV", QByteArray(4, '\0') } };
     for (const auto& [type, size] : QList<QPair<QByteArray, int>> { { "ic10", 1024 },
                                                                     { "ic14", 512 },
                                                                     { "ic09", 512 },
@@ -148,7 +149,7 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
         { "an .icns of 64 entries of 2,048 pixels that fail once decoded, under both names",
           "Broken.app",
           { "ai", "ai.icns" },
-          icns(repeated("ic10", withoutEnd(png(2048, Qt::red)))),
+          icns(repeated("ic10", broken)),
           false },
         { "an .icns of 64 entries of 1,024 pixels that fail once decoded",
           "Broken1024.app",
@@ -158,7 +159,7 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
         { "a PNG of 2,048 pixels that fails once decoded, in a script bundle",
           "Broken.scptd",
           { "tool.png" },
-          withoutEnd(png(2048, Qt::red)),
+          broken,
           false },
         { "a PNG of 6,000 pixels in a script bundle",
           "Tool.scptd",
