@@ -74,8 +74,8 @@ constexpr int kMaxDecodedMegabytes = 16;
 constexpr qint64 kIconBudgetBytes = qint64(kMaxDecodedMegabytes) * 1024 * 1024;
 // No .icns type is made for more than this; an entry that holds a larger picture is not decoded.
 constexpr int kMaxIcnsEntryPixels = 1024;
-// A real .icns holds a dozen entries or so; the rest of a longer one is not looked at.
-constexpr int kMaxIconEntries = 64;
+// A real .icns holds a dozen entries and a few other blocks; the rest of a longer one is not looked at.
+constexpr int kMaxIcnsBlocks = 64;
 
 // The image readers refuse, while it lives, any picture above the largest size, before they allocate it;
 // nested readers too.
@@ -204,7 +204,7 @@ private:
             return;
         const qsizetype end
             = qMin<qsizetype>(m_bytes.size(), qFromBigEndian<quint32>(m_bytes.constData() + 4));
-        for (qsizetype at = 8; at + 8 <= end && m_entries.size() < kMaxIconEntries;) {
+        for (qsizetype at = 8, blocks = 0; at + 8 <= end && blocks < kMaxIcnsBlocks; ++blocks) {
             const QByteArrayView type(m_bytes.constData() + at, 4);
             const quint32 length = qFromBigEndian<quint32>(m_bytes.constData() + at + 4);
             if (length < 8 || length > quint64(end - at))
@@ -251,8 +251,8 @@ private:
         return {};
     }
 
-    // The entry's picture; null, at no cost, for one of a kind this system cannot read or larger than its
-    // type allows.
+    // The entry's picture; null, at no cost, for one this system cannot read, larger than an entry may be or
+    // beyond the budget. One that fails once decoded spends the budget.
     QImage decodeEntry(const Entry& e)
     {
         const QByteArray data = QByteArray::fromRawData(m_bytes.constData() + e.offset, e.length);
@@ -346,7 +346,7 @@ private:
     QByteArray m_masks;
     QImage m_kept; // the last picture decoded
     qsizetype m_keptEntry = -1; // its entry, from an .icns
-    int m_keptFor = 0; // the size it was decoded for, from another file
+    int m_keptFor = 0; // the size it was decoded for, from a file that is not an .icns
 };
 
 // The picture in the bytes as an icon of two bitmaps, for n points on standard and high-resolution displays;
