@@ -153,9 +153,11 @@ TEST_F(RunnerHostileNamesTest, AScriptDeletedBeforeItRunsEndsTheRunQuietly)
 }
 
 // A pipe, socket or device named like a script would block the stand-in Illustrator, the compiled runner or
-// osascript when opened: every runner returns at once and hands none of them on.
-TEST_F(RunnerHostileNamesTest, NonRegularFilesNamedLikeScriptsReturnAtOnce)
+// osascript when opened: every runner returns without waiting on them and hands none of them on.
+TEST_F(RunnerHostileNamesTest, NonRegularFilesNamedLikeScriptsAreNeverHandedOn)
 {
+    const int hang = kelbotest::scaledTimeout(60000);
+    desktop->setRequestTimeout(2 * hang);
     int n = 0;
     for (const kelbotest::NonRegularFile& kind : kelbotest::kNonRegularFiles) {
         for (const char* ext : { "jsx", "applescript", "scpt" }) {
@@ -167,8 +169,8 @@ TEST_F(RunnerHostileNamesTest, NonRegularFilesNamedLikeScriptsReturnAtOnce)
                 QElapsedTimer clock;
                 clock.start();
                 runner.run(FolderItem(p));
-                // A run that reached the file would wait for the 120-second reply time-out, or for ever.
-                ASSERT_LT(clock.elapsed(), 5000);
+                // A run that reached the file would wait for ever, or for the reply time-out.
+                ASSERT_LT(clock.elapsed(), hang);
             }
         }
     }

@@ -1,16 +1,20 @@
-// Bundle icons that are small on disk and huge decoded: a picture is decoded at the size it is shown at, from
-// the entry made for that size; one that would take more memory than a fixed budget is refused; and only the
-// small result is kept for the run.
+// Bundle icons that are small on disk and huge decoded, or made to fail only once decoded in full: a picture
+// is decoded at the size it is shown at, from the entry made for that size; all the work on one icon shares a
+// fixed budget of decoded pixels, which a failed decode spends; and only the small result is kept for the
+// run.
 #include "platform/linux/LinuxFinderInfo.h"
+#include "support/PeakMemory.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtEndian>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,22 +48,29 @@ QByteArray icns(const QList<QPair<QByteArray, QByteArray>>& entries)
     return "icns" + bigEndian(quint32(8 + body.size())) + body;
 }
 
-// Resident memory in KB: now, and at most since the last reset of the peak.
-qint64 statusKb(const char* field)
+// The PNG without its end chunk: every row decodes, and then the picture fails.
+QByteArray withoutEnd(const QByteArray& png)
 {
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
+    return png.left(png.lastIndexOf("IEND") - 4);
 }
 
-void resetPeak()
+// The lines written to standard error while f runs, by Qt or by the image libraries below it.
+template<typename F>
+QList<QByteArray> standardErrorLines(F&& f)
 {
-    QFile clear("/proc/self/clear_refs");
-    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
-    clear.write("5");
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    QList<QByteArray> lines = file.readAll().split('\n');
+    lines.removeAll(QByteArray());
+    return lines;
 }
 
 QColor centre(const QIcon& icon, int size)
@@ -70,17 +81,19 @@ QColor centre(const QIcon& icon, int size)
 class HostileIconTest : public ::testing::Test
 {
 protected:
-    // A bundle whose Info.plist names an icon of these bytes in Resources.
-    QString bundle(const QString& name, const QString& iconFile, const QByteArray& bytes)
+    // A bundle whose Info.plist names the first of these files in Resources, each holding these bytes.
+    QString bundle(const QString& name, const QStringList& iconFiles, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(QDir().mkpath(path + "/Contents/Resources"));
         QFile plist(path + "/Contents/Info.plist");
         EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
-        plist.write(QByteArray(kPlist).replace("%1", iconFile.toUtf8()));
-        QFile icon(path + "/Contents/Resources/" + iconFile);
-        EXPECT_TRUE(icon.open(QIODevice::WriteOnly));
-        EXPECT_EQ(icon.write(bytes), bytes.size());
+        plist.write(QByteArray(kPlist).replace("%1", iconFiles.first().toUtf8()));
+        for (const QString& file : iconFiles) {
+            QFile icon(path + "/Contents/Resources/" + file);
+            EXPECT_TRUE(icon.open(QIODevice::WriteOnly));
+            EXPECT_EQ(icon.write(bytes), bytes.size());
+        }
         return path;
     }
     QTemporaryDir dir;
@@ -89,41 +102,96 @@ protected:
 
 } // namespace
 
-TEST_F(HostileIconTest, AnIconHugeWhenDecodedCostsLittle)
+TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
 {
     // 36 MB a picture decoded, a few KB on disk.
     const QByteArray huge = png(3000, Qt::red);
-    QList<QPair<QByteArray, QByteArray>> many;
-    for (int i = 0; i < 32; ++i)
-        many.append({ "ic10", huge });
+    const QByteArray large = png(1024, Qt::red);
+    const QByteArray broken = withoutEnd(png(2048, Qt::red));
+    const auto repeated = [](const QByteArray& type, const QByteArray& entry) {
+        return QList<QPair<QByteArray, QByteArray>>(64, { type, entry });
+    };
+    // Each size as a modern writer puts it, and blocks that are not pictures.
+    QList<QPair<QByteArray, QByteArray>> wellFormed { { "TOC ", QByteArray(8, '\0') },
+                                                      { "icnV", QByteArray(4, '\0') } };
+    for (const auto& [type, size] : QList<QPair<QByteArray, int>> { { "ic10", 1024 },
+                                                                    { "ic14", 512 },
+                                                                    { "ic09", 512 },
+                                                                    { "ic13", 256 },
+                                                                    { "ic08", 256 },
+                                                                    { "ic07", 128 },
+                                                                    { "ic12", 64 },
+                                                                    { "icp6", 64 },
+                                                                    { "ic11", 32 },
+                                                                    { "icp5", 32 },
+                                                                    { "icp4", 16 } })
+        wellFormed.append({ type, png(size, Qt::red) });
+    wellFormed.append(
+        { QByteArray("info"), QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>") });
     struct Case {
         const char* name;
         QString bundle;
-        QString iconFile;
+        QStringList files; // the Info.plist names the first
         QByteArray bytes;
         bool shown; // drawn at the small size, or refused
     };
     const Case cases[] = {
-        { "an .icns of 32 large entries", "Many.app", "ai.icns", icns(many), false },
-        { "an .icns whose small entries hold large pictures", "Lying.app", "ai.icns",
-          icns({ { "ic11", huge }, { "icp5", huge }, { "ic12", huge } }), false },
-        { "a PNG of 6,000 pixels in a script bundle", "Tool.scptd", "tool.png", png(6000, Qt::red), false },
-        { "a drawing of 100,000 points", "Drawn.app", "ai.svg",
+        { "an .icns of 32 large entries",
+          "Many.app",
+          { "ai.icns" },
+          icns(repeated("ic10", huge).mid(32)),
+          false },
+        { "an .icns whose small entries hold large pictures",
+          "Lying.app",
+          { "ai.icns" },
+          icns({ { "ic11", huge }, { "icp5", huge }, { "ic12", huge } }),
+          false },
+        { "an .icns of 64 entries of 2,048 pixels that fail once decoded, under both names",
+          "Broken.app",
+          { "ai", "ai.icns" },
+          icns(repeated("ic10", broken)),
+          false },
+        { "an .icns of 64 entries of 1,024 pixels that fail once decoded",
+          "Broken1024.app",
+          { "ai.icns" },
+          icns(repeated("ic10", withoutEnd(large))),
+          false },
+        { "a PNG of 2,048 pixels that fails once decoded, in a script bundle",
+          "Broken.scptd",
+          { "tool.png" },
+          broken,
+          false },
+        { "a PNG of 6,000 pixels in a script bundle",
+          "Tool.scptd",
+          { "tool.png" },
+          png(6000, Qt::red),
+          false },
+        { "a drawing of 100,000 points",
+          "Drawn.app",
+          { "ai.svg" },
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\">"
           "<rect width=\"100000\" height=\"100000\" fill=\"red\"/></svg>",
           true },
+        { "an .icns of 64 well-formed entries of 1,024 pixels",
+          "Large.app",
+          { "ai.icns" },
+          icns(repeated("ic10", large)),
+          true },
+        { "a well-formed .icns of every size", "Full.app", { "ai.icns" }, icns(wellFormed), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_LT(c.bytes.size(), 16 * 1024 * 1024) << "under the file cap";
-        const QString path = bundle(c.bundle, c.iconFile, c.bytes);
-        resetPeak();
-        const qint64 before = statusKb("VmRSS:");
-        QElapsedTimer clock;
-        clock.start();
-        const QIcon icon = finder.fileIcon(path, 16);
-        EXPECT_LT(clock.elapsed(), kelbotest::scaledTimeout(1000));
-        EXPECT_LT(statusKb("VmHWM:") - before, 50 * 1024) << "KB more at the peak";
+        const QString path = bundle(c.bundle, c.files, c.bytes);
+        ASSERT_TRUE(kelbotest::resetPeakMemory());
+        const qint64 before = kelbotest::residentKb("VmRSS:");
+        QIcon icon;
+        const QList<QByteArray> said = standardErrorLines([&] { icon = finder.fileIcon(path, 16); });
+        // A picture of 1,024 pixels, the largest of an .icns, takes 4 MB, and as much again while it is
+        // scaled down.
+        EXPECT_LT(kelbotest::residentKb("VmHWM:") - before, 12 * 1024) << "KB more at the peak";
+        // The image readers say each failed decode there.
+        EXPECT_LE(said.size(), 1) << said.join('\n').toStdString();
         ASSERT_FALSE(icon.isNull());
         EXPECT_EQ(centre(icon, 16) == QColor(Qt::red), c.shown);
         EXPECT_EQ(centre(icon, 32) == QColor(Qt::red), c.shown);
@@ -132,7 +200,7 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedCostsLittle)
 
 TEST_F(HostileIconTest, EachBitmapComesFromTheEntryMadeForItsSizeAndOnlyItIsKept)
 {
-    const QString path = bundle("Sized.app", "ai.icns",
+    const QString path = bundle("Sized.app", { "ai.icns" },
                                 icns({ { "ic09", png(512, Qt::magenta) },
                                        { "ic07", png(128, Qt::yellow) },
                                        { "ic11", png(32, Qt::blue) },
@@ -153,4 +221,28 @@ TEST_F(HostileIconTest, EachBitmapComesFromTheEntryMadeForItsSizeAndOnlyItIsKept
             EXPECT_LE(size.height(), 2 * c.points);
         }
     }
+}
+
+TEST_F(HostileIconTest, EntriesOfTheOldKindShowWithTheirMasks)
+{
+    // Each channel of a one-colour square in runs of 130, the longest one byte can say.
+    const auto oldKind = [](int size, QColor colour) {
+        QByteArray bytes;
+        for (const int value : { colour.red(), colour.green(), colour.blue() })
+            for (int left = size * size; left > 0; left -= 130) {
+                bytes += char(qMin(left, 130) + 125);
+                bytes += char(value);
+            }
+        return bytes;
+    };
+    const QString path = bundle("Old.app", { "ai.icns" },
+                                icns({ { "il32", oldKind(32, Qt::blue) },
+                                       { "l8mk", QByteArray(32 * 32, '\x80') },
+                                       { "is32", oldKind(16, Qt::green) },
+                                       { "s8mk", QByteArray(16 * 16, '\xff') } }));
+    const QIcon icon = finder.fileIcon(path, 16);
+    EXPECT_EQ(centre(icon, 16), QColor(Qt::green));
+    const QColor high = centre(icon, 32);
+    EXPECT_EQ(high.rgb(), QColor(Qt::blue).rgb());
+    EXPECT_NEAR(high.alpha(), 0x80, 1) << "its mask";
 }

@@ -4,6 +4,7 @@
 #include "platform/linux/LinuxHotkeys.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "support/PeakMemory.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -242,8 +243,8 @@ TEST_F(StandinDesktopTest, RequestTimesOutAndALateReplyIsNotTakenForTheNextOne)
 }
 
 // A request larger than the socket's buffer is written whole before Kelbo waits for the reply, which never
-// comes before the whole request; one larger than an application reads fails at once.
-TEST_F(StandinDesktopTest, ARequestOfAnySizeUpToTheCapIsSentWholeAndOneAboveItFailsAtOnce)
+// comes before the whole request; one larger than an application reads is refused and nothing of it sent.
+TEST_F(StandinDesktopTest, ARequestOfAnySizeUpToTheCapIsSentWholeAndOneAboveItIsRefusedUnsent)
 {
     StandinClient ai(illustrator());
     ai.answer = [](const QJsonObject& r) {
@@ -253,7 +254,8 @@ TEST_F(StandinDesktopTest, ARequestOfAnySizeUpToTheCapIsSentWholeAndOneAboveItFa
     QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
     ai.start();
     KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);
-    desktop->setRequestTimeout(20000);
+    // Only a hang may fail: 16 MB through a socket and two JSON codecs is slow on a loaded machine.
+    desktop->setRequestTimeout(kelbotest::scaledTimeout(120000));
     const auto insert = [this](const QString& text) {
         return desktop->request(kAi, "doJavaScript",
                                 { { "source", "main(arguments);" }, { "arguments", QJsonArray { text } } });
@@ -267,26 +269,42 @@ TEST_F(StandinDesktopTest, ARequestOfAnySizeUpToTheCapIsSentWholeAndOneAboveItFa
     const QString nearTheCap(StandinProtocol::kMaxRequestBytes - 1024, QLatin1Char('a'));
     for (const QString& text : { QString(300000, QLatin1Char('a')), mixed, nearTheCap }) {
         SCOPED_TRACE(text.size());
-        QElapsedTimer clock;
-        clock.start();
         const StandinDesktop::Reply reply = insert(text);
         EXPECT_TRUE(reply.ok) << reply.error.toStdString();
         EXPECT_EQ(reply.result.toInt(), text.size());
-        EXPECT_LT(clock.elapsed(), kelbotest::scaledTimeout(10000));
     }
 
-    const qsizetype sent = ai.requests().size();
-    QElapsedTimer clock;
-    clock.start();
-    const StandinDesktop::Reply tooLarge
-        = insert(QString(StandinProtocol::kMaxRequestBytes, QLatin1Char('a')));
-    EXPECT_LT(clock.elapsed(), kelbotest::scaledTimeout(5000));
-    EXPECT_FALSE(tooLarge.ok);
-    EXPECT_TRUE(tooLarge.error.contains("too large")) << tooLarge.error.toStdString();
-    EXPECT_EQ(ai.requests().size(), sent) << "nothing of it is sent";
-    const StandinDesktop::Reply after = insert("small");
-    EXPECT_TRUE(after.ok);
-    EXPECT_EQ(after.result.toInt(), 5);
+    struct Refused {
+        const char* name;
+        QString text;
+        bool uncopied; // refused from the size of its values, with no copy of the text made
+    };
+    const Refused refused[] = {
+        { "ASCII one byte above the cap", QString(StandinProtocol::kMaxRequestBytes, QLatin1Char('a')),
+          true },
+        { "fewer characters than the cap, more bytes in UTF-8",
+          QString(StandinProtocol::kMaxRequestBytes / 3 + 1, QChar(0x8C48)), false },
+        { "fewer bytes than the cap until its quotes are escaped",
+          QString(StandinProtocol::kMaxRequestBytes / 2 + 1, QLatin1Char('"')), false },
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        const QJsonObject values { { "source", "main(arguments);" }, { "arguments", QJsonArray { r.text } } };
+        const qsizetype sent = ai.requests().size();
+        ASSERT_TRUE(kelbotest::resetPeakMemory());
+        const qint64 before = kelbotest::residentKb("VmRSS:");
+        const StandinDesktop::Reply tooLarge = desktop->request(kAi, "doJavaScript", values);
+        // Encoding it would make several copies of its 16 MB: as text, escaped, and as the line.
+        if (r.uncopied) {
+            EXPECT_LT(kelbotest::residentKb("VmHWM:") - before, 8 * 1024) << "KB more at the peak";
+        }
+        EXPECT_FALSE(tooLarge.ok);
+        EXPECT_TRUE(tooLarge.error.contains("too large")) << tooLarge.error.toStdString();
+        EXPECT_EQ(ai.requests().size(), sent) << "nothing of it is sent";
+        const StandinDesktop::Reply after = insert("small");
+        EXPECT_TRUE(after.ok);
+        EXPECT_EQ(after.result.toInt(), 5);
+    }
 }
 
 TEST_F(StandinDesktopTest, ScriptsBecomeRequestsToTheNamedApplication)

@@ -15,9 +15,11 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <sys/types.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -66,30 +68,58 @@ constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
 // No picture decoded for an icon may take more memory than this (a 2,048-pixel square): an .icns entry of
 // 1,024 pixels takes 4 MB, while a small file can describe a picture of gigabytes.
 constexpr int kMaxDecodedMegabytes = 16;
-// A real .icns holds a dozen entries or so; the rest of a longer one is not looked at.
-constexpr int kMaxIconEntries = 64;
+// The pixels decoded for one icon, four bytes each, summed over every attempt: both bitmaps, every entry
+// tried and every candidate file. One picture of the largest size fits; a file that makes the decoder work
+// in full and then fail, entry after entry, gets no more than this.
+constexpr qint64 kIconBudgetBytes = qint64(kMaxDecodedMegabytes) * 1024 * 1024;
+// No .icns type is made for more than this; an entry that holds a larger picture is not decoded.
+constexpr int kMaxIcnsEntryPixels = 1024;
+// A real .icns holds a dozen entries and a few other blocks; the rest of a longer one is not looked at.
+constexpr int kMaxIcnsBlocks = 64;
 
-// The image readers refuse, while it lives, any picture above the budget, before they allocate it; nested
-// readers too (the .icns reader decodes its PNG entries with one).
-class DecodingBudget
+// The image readers refuse, while it lives, any picture above the largest size, before they allocate it;
+// nested readers too.
+class DecodingLimit
 {
 public:
-    DecodingBudget()
+    DecodingLimit()
         : m_previous(QImageReader::allocationLimit())
     {
         QImageReader::setAllocationLimit(kMaxDecodedMegabytes);
     }
-    ~DecodingBudget() { QImageReader::setAllocationLimit(m_previous); }
-    DecodingBudget(const DecodingBudget&) = delete;
-    DecodingBudget& operator=(const DecodingBudget&) = delete;
+    ~DecodingLimit() { QImageReader::setAllocationLimit(m_previous); }
+    DecodingLimit(const DecodingLimit&) = delete;
+    DecodingLimit& operator=(const DecodingLimit&) = delete;
 
 private:
     int m_previous;
 };
 
-// The pixel size an .icns entry is made for, from its type ("ic11", or "xxxx-ic11" for a variant); 0 when
-// the type is not known.
-int icnsEntrySize(const QByteArray& subType)
+// What one icon may still decode. A picture that fails once decoded spends the rest: its file is broken, and
+// every other try would cost as much again and say so on standard error.
+class IconBudget
+{
+public:
+    // True, with its pixels counted, when a picture of that size fits in what is left.
+    bool spend(QSize size)
+    {
+        if (size.isEmpty())
+            return false;
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        if (bytes > m_left)
+            return false;
+        m_left -= bytes;
+        return true;
+    }
+    void spendAll() { m_left = 0; }
+    bool exhausted() const { return m_left == 0; }
+
+private:
+    qint64 m_left = kIconBudgetBytes;
+};
+
+// The pixel size an .icns entry is made for, from its type; 0 when the type is not an icon's.
+int icnsEntrySize(QByteArrayView type)
 {
     static const QHash<QByteArray, int> sizes {
         { "icm#", 16 },  { "ics#", 16 },  { "ics4", 16 },   { "ics8", 16 },  { "is32", 16 },  { "icp4", 16 },
@@ -98,81 +128,235 @@ int icnsEntrySize(const QByteArray& subType)
         { "icp6", 64 },  { "ic12", 64 },  { "it32", 128 },  { "ic07", 128 }, { "ic08", 256 }, { "ic13", 256 },
         { "ic09", 512 }, { "ic14", 512 }, { "ic10", 1024 },
     };
-    return sizes.value(subType.mid(subType.lastIndexOf('-') + 1), 0);
+    return sizes.value(type.toByteArray(), 0);
 }
 
-// The entries of an .icns in the order to try them for a picture of size pixels: the smallest made for that
-// size or more, then the larger ones, then the smaller ones from the largest down, then those of unknown
-// size.
-QList<int> icnsEntriesFor(QImageReader& reader, int size)
+// The kinds from before PNG entries, whose masks are entries of their own; Qt's .icns reader decodes them.
+bool isLegacyIcnsType(QByteArrayView type)
 {
+    static const QList<QByteArray> types { "icm#", "ics#", "ics4", "ics8", "is32", "ICN#", "icl4",
+                                           "icl8", "il32", "ich#", "ich4", "ich8", "ih32", "it32" };
+    return types.contains(type.toByteArray());
+}
+
+bool isIcnsMaskType(QByteArrayView type)
+{
+    static const QList<QByteArray> types { "s8mk", "l8mk", "h8mk", "t8mk", "icm#", "ics#", "ICN#", "ich#" };
+    return types.contains(type.toByteArray());
+}
+
+QByteArray bigEndian32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+// The pictures of one icon file at the sizes asked for, each decoded within the icon's budget. From an
+// .icns only the entry nearest each size is decoded (another only when that one cannot be read at all); the
+// last picture decoded is kept, as the next size often takes it too.
+class IconFile
+{
+public:
+    IconFile(const QByteArray& bytes, IconBudget& budget)
+        : m_bytes(bytes)
+        , m_budget(budget)
+        , m_icns(bytes.startsWith("icns"))
+    {
+        if (m_icns)
+            readIcnsBlocks();
+    }
+
+    // The picture at size×size pixels at most, its proportions kept; null when there is none within the
+    // budget. Asked for the larger size first, a plain picture is decoded once.
+    QImage at(int size)
+    {
+        if (m_icns)
+            return icnsAt(size);
+        if (m_keptFor == 0) {
+            m_keptFor = size;
+            m_kept = decodePicture(size);
+        }
+        return fit(m_kept, size);
+    }
+
+private:
     struct Entry {
-        int index;
-        int size;
+        QByteArray type;
+        qsizetype offset; // of its data
+        qsizetype length;
+        int size; // made for
+        bool refused = false; // not to be tried again
     };
-    QList<Entry> entries;
-    for (int i = 0; i < qMin(reader.imageCount(), kMaxIconEntries); ++i)
-        if (reader.jumpToImage(i))
-            entries.append({ i, icnsEntrySize(reader.subType()) });
-    const auto rank = [size](const Entry& e) {
-        if (e.size == 0)
-            return std::make_pair(2, 0);
-        return e.size >= size ? std::make_pair(0, e.size) : std::make_pair(1, -e.size);
-    };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&rank](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
-    QList<int> order;
-    for (const Entry& e : entries)
-        order.append(e.index);
-    return order;
-}
 
-// The picture in the bytes at size×size pixels at most, its proportions kept; a null image when there is
-// none within the budget. From an .icns the entry nearest that size is taken.
-QImage decodeScaled(const QByteArray& bytes, int size)
-{
-    const DecodingBudget budget;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const auto fit = [size](const QImage& image) {
+    static QImage fit(const QImage& image, int size)
+    {
         if (image.isNull() || (image.width() <= size && image.height() <= size))
             return image;
         return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    };
-    if (reader.format() == "icns") {
-        // The reader scales a whole entry after decoding it; only the chosen one is decoded.
-        for (const int index : icnsEntriesFor(reader, size)) {
-            if (!reader.jumpToImage(index))
+    }
+
+    // The top-level blocks: the icon entries (state variants and the dark version are not looked at) and
+    // the masks of the old kinds.
+    void readIcnsBlocks()
+    {
+        if (m_bytes.size() < 8)
+            return;
+        const qsizetype end
+            = qMin<qsizetype>(m_bytes.size(), qFromBigEndian<quint32>(m_bytes.constData() + 4));
+        for (qsizetype at = 8, blocks = 0; at + 8 <= end && blocks < kMaxIcnsBlocks; ++blocks) {
+            const QByteArrayView type(m_bytes.constData() + at, 4);
+            const quint32 length = qFromBigEndian<quint32>(m_bytes.constData() + at + 4);
+            if (length < 8 || length > quint64(end - at))
+                break;
+            if (isIcnsMaskType(type))
+                m_masks += m_bytes.mid(at, length);
+            if (const int size = icnsEntrySize(type))
+                m_entries.append({ type.toByteArray(), at + 8, qsizetype(length) - 8, size, false });
+            at += length;
+        }
+    }
+
+    // The entries in the order to try them for a picture of size pixels: the smallest made for that size or
+    // more, then the smaller ones from the largest down.
+    QList<qsizetype> icnsOrder(int size) const
+    {
+        QList<qsizetype> order;
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            order.append(i);
+        const auto rank = [this, size](qsizetype i) {
+            const int s = m_entries.at(i).size;
+            return s >= size ? std::make_pair(0, s) : std::make_pair(1, -s);
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&rank](qsizetype a, qsizetype b) { return rank(a) < rank(b); });
+        return order;
+    }
+
+    QImage icnsAt(int size)
+    {
+        for (const qsizetype i : icnsOrder(size)) {
+            if (m_budget.exhausted())
+                break;
+            if (m_entries.at(i).refused)
                 continue;
-            const QImage image = fit(reader.read());
-            if (!image.isNull())
-                return image;
+            if (i != m_keptEntry) {
+                m_kept = decodeEntry(m_entries.at(i));
+                m_keptEntry = i;
+            }
+            if (!m_kept.isNull())
+                return fit(m_kept, size);
+            m_entries[i].refused = true;
         }
         return {};
     }
-    // A picture is refused by its size before it is decoded: decoding it even row by row into a small one
-    // takes as long as it is large. A drawing is made at the size asked for, whatever size it gives itself.
-    const QSize full = reader.size();
-    const bool drawing = reader.format() == "svg" || reader.format() == "svgz";
-    if (!drawing && full.isValid()
-        && qint64(full.width()) * full.height() * 4 > qint64(kMaxDecodedMegabytes) * 1024 * 1024)
+
+    // The entry's picture; null, at no cost, for one this system cannot read, larger than an entry may be or
+    // beyond the budget. One that fails once decoded spends the budget.
+    QImage decodeEntry(const Entry& e)
+    {
+        const QByteArray data = QByteArray::fromRawData(m_bytes.constData() + e.offset, e.length);
+        const bool png = data.startsWith("\x89PNG\r\n\x1a\n");
+        QImage image;
+        if (!png && isLegacyIcnsType(e.type)) {
+            // Four bytes a pixel at most, and the padding some writers put before a compressed one.
+            if (data.size() > qsizetype(e.size) * e.size * 4 + 4 || !m_budget.spend(QSize(e.size, e.size)))
+                return {};
+            image = decodeLegacyEntry(e, data);
+        } else {
+            // A PNG's size is in its first chunk, which must come first; no reader is made for one refused.
+            if (png && (data.size() < 24 || data.mid(12, 4) != "IHDR"))
+                return {};
+            const QSize pngSize = png ? QSize(qFromBigEndian<qint32>(data.constData() + 16),
+                                              qFromBigEndian<qint32>(data.constData() + 20))
+                                      : QSize();
+            if (png && !fitsAnEntry(pngSize))
+                return {};
+            QBuffer buffer;
+            buffer.setData(data);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, png ? QByteArray("png") : QByteArray());
+            if (!reader.canRead())
+                return {};
+            const QSize full = png ? pngSize : reader.size();
+            if (!fitsAnEntry(full) || !m_budget.spend(full))
+                return {};
+            const DecodingLimit limit;
+            image = reader.read();
+        }
+        if (image.isNull())
+            m_budget.spendAll();
+        return image;
+    }
+
+    static bool fitsAnEntry(QSize size)
+    {
+        return size.isValid() && size.width() <= kMaxIcnsEntryPixels && size.height() <= kMaxIcnsEntryPixels;
+    }
+
+    // Qt's reader takes the entry in an .icns of its own, with the masks it may need.
+    QImage decodeLegacyEntry(const Entry& e, const QByteArray& data) const
+    {
+        QByteArray body = m_masks;
+        if (!isIcnsMaskType(e.type))
+            body += e.type + bigEndian32(quint32(8 + data.size())) + data;
+        QBuffer buffer;
+        buffer.setData("icns" + bigEndian32(quint32(8 + body.size())) + body);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "icns");
+        const DecodingLimit limit;
+        for (int i = 0; i < reader.imageCount(); ++i)
+            if (reader.jumpToImage(i) && reader.subType() == e.type)
+                return reader.read();
         return {};
-    if (full.isValid() && (full.width() > size || full.height() > size))
-        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
-    else if (!full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(QSize(size, size));
-    return fit(reader.read());
-}
+    }
+
+    // A picture is refused by its size before it is decoded: decoding it even row by row into a small one
+    // takes as long as it is large. A drawing is made at the size asked for, whatever size it gives itself;
+    // a picture that does not tell its size may take the whole budget.
+    QImage decodePicture(int size)
+    {
+        QBuffer buffer;
+        buffer.setData(m_bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (!reader.canRead())
+            return {};
+        const QSize full = reader.size();
+        const bool drawing = reader.format() == "svg" || reader.format() == "svgz";
+        const int largest = int(std::sqrt(double(kIconBudgetBytes / 4)));
+        const QSize cost = drawing ? QSize(size, size) : full.isValid() ? full : QSize(largest, largest);
+        if (!m_budget.spend(cost))
+            return {};
+        if (full.isValid() && (full.width() > size || full.height() > size))
+            reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+        else if (!full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(QSize(size, size));
+        const DecodingLimit limit;
+        const QImage image = reader.read();
+        if (image.isNull())
+            m_budget.spendAll();
+        return image;
+    }
+
+    const QByteArray& m_bytes;
+    IconBudget& m_budget;
+    const bool m_icns;
+    QList<Entry> m_entries;
+    QByteArray m_masks;
+    QImage m_kept; // the last picture decoded
+    qsizetype m_keptEntry = -1; // its entry, from an .icns
+    int m_keptFor = 0; // the size it was decoded for, from a file that is not an .icns
+};
 
 // The picture in the bytes as an icon of two bitmaps, for n points on standard and high-resolution displays;
 // null when there is no such picture within the budget.
-QIcon iconFromBytes(const QByteArray& bytes, int n)
+QIcon iconFromBytes(const QByteArray& bytes, int n, IconBudget& budget)
 {
+    IconFile file(bytes, budget);
     QIcon icon;
-    for (const int size : { n, 2 * n }) {
-        const QImage image = decodeScaled(bytes, size);
+    for (const int size : { 2 * n, n }) {
+        const QImage image = file.at(size);
         if (image.isNull())
             return {};
         icon.addPixmap(QPixmap::fromImage(image));
@@ -181,7 +365,7 @@ QIcon iconFromBytes(const QByteArray& bytes, int n)
 }
 
 // A bundle shows its own icon: the picture its Info.plist names in Contents/Resources, when this
-// platform can read that picture.
+// platform can read that picture. All the files tried share one budget.
 QIcon bundleIcon(const QString& path, int n)
 {
     const QDir contents(path + QStringLiteral("/Contents"));
@@ -189,11 +373,14 @@ QIcon bundleIcon(const QString& path, int n)
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return {};
     const QDir resources(contents.filePath(QStringLiteral("Resources")));
+    IconBudget budget;
     for (const QString& candidate : { name, name + QStringLiteral(".icns"), name + QStringLiteral(".png"),
                                       name + QStringLiteral(".svg") }) {
+        if (budget.exhausted())
+            break;
         if (const std::optional<QByteArray> bytes
             = RegularFile::read(resources.filePath(candidate), kMaxIconBytes)) {
-            const QIcon icon = iconFromBytes(*bytes, n);
+            const QIcon icon = iconFromBytes(*bytes, n, budget);
             if (!icon.isNull())
                 return icon;
         }

@@ -200,20 +200,26 @@ StandinDesktop::Reply StandinDesktop::request(const QString& bundlePath, const Q
     const auto c = findByPath(bundlePath);
     if (!c)
         return { false, QStringLiteral("Application isn't running."), {} };
+    const auto tooLarge = [&op](qint64 bytes, const char* atLeast) {
+        const QString error
+            = QStringLiteral("The request \"%1\" is too large to send: %2%3 bytes, at most %4.")
+                  .arg(op, QLatin1String(atLeast))
+                  .arg(bytes)
+                  .arg(StandinProtocol::kMaxRequestBytes);
+        qWarning("Stand-in desktop: %s", qPrintable(error));
+        return Reply { false, error, {} };
+    };
+    if (const qint64 least = StandinProtocol::encodedSizeAtLeast(values);
+        least > StandinProtocol::kMaxRequestBytes)
+        return tooLarge(least, "at least ");
     const qint64 id = ++m_nextId;
     QJsonObject m = values;
     m["type"] = "request";
     m["id"] = double(id);
     m["op"] = op;
     const QByteArray line = StandinProtocol::encode(m);
-    if (line.size() - 1 > StandinProtocol::kMaxRequestBytes) {
-        const QString error = QStringLiteral("The request \"%1\" is too large to send: %2 bytes, at most %3.")
-                                  .arg(op)
-                                  .arg(line.size() - 1)
-                                  .arg(StandinProtocol::kMaxRequestBytes);
-        qWarning("Stand-in desktop: %s", qPrintable(error));
-        return { false, error, {} };
-    }
+    if (line.size() - 1 > StandinProtocol::kMaxRequestBytes)
+        return tooLarge(line.size() - 1, "");
 
     Reply reply { false, QStringLiteral("AppleEvent timed out."), {} };
     const QDeadlineTimer deadline(m_timeoutMs);

@@ -10,8 +10,13 @@
 //   "doJavaScriptFile" {"path"}, "documentHasTextSelection", "doJavaScript" {"source","arguments"}.
 
 #include <QByteArray>
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborStreamWriter>
+#include <QCborValue>
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -101,6 +106,63 @@ inline QByteArray encode(const QJsonObject& message)
 // the text of a paste. An application reads a request line of up to this many bytes whole; Kelbo never sends
 // a longer one.
 constexpr qsizetype kMaxRequestBytes = 16 * 1024 * 1024;
+
+namespace detail {
+
+// Counts the bytes written to it and keeps none.
+class ByteCounter : public QIODevice
+{
+public:
+    qint64 count = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override
+    {
+        count += n;
+        return n;
+    }
+};
+
+// A text's bytes in UTF-8, at least. Its CBOR form is that behind a header of nine bytes at most, and is
+// written from where the value holds it: a long ASCII text is counted without being copied or converted.
+inline qint64 textBytesAtLeast(const QCborValue& text)
+{
+    ByteCounter counter;
+    counter.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QCborStreamWriter writer(&counter);
+    text.toCbor(writer);
+    return qMax<qint64>(0, counter.count - 9);
+}
+
+inline qint64 sizeAtLeast(const QCborValue& v)
+{
+    if (v.isString())
+        return textBytesAtLeast(v) + 2;
+    qint64 n = 2;
+    if (v.isArray()) {
+        for (const QCborValue& item : v.toArray())
+            n += sizeAtLeast(item) + 1;
+        return n;
+    }
+    if (v.isMap()) {
+        const QCborMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            n += sizeAtLeast(it.key()) + sizeAtLeast(it.value()) + 2;
+        return n;
+    }
+    return 1;
+}
+
+} // namespace detail
+
+// The fewest bytes these values take in a line (quotes and escapes only add to a text's UTF-8), found
+// without encoding them: a request far above the cap is refused before it is encoded, which alone would take
+// seconds and several times its size in memory.
+inline qint64 encodedSizeAtLeast(const QJsonObject& values)
+{
+    return detail::sizeAtLeast(QCborMap::fromJsonObject(values));
+}
 
 // Splits what a peer sends into messages, one JSON object a line. Only the bytes just received are searched
 // for a line end, and a line may not grow past the cap: kMaxLineBytes for what applications send Kelbo (every

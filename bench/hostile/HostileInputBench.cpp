@@ -1,0 +1,337 @@
+// What hostile or outsized input costs on the paths that must stay quick: a request of up to 16 MB to the
+// stand-in Illustrator (a paste) and one above the cap, refused; a bundle icon made to fail only once decoded
+// in full, against a well-formed one; a script runner handed a pipe named like a script. A peer thread
+// plays Illustrator on the stand-in desktop and answers each request with the length of its text.
+//
+// Each benchmark's `peak_mb` counter is the most resident memory it added in one iteration.
+//
+// Run `bench/hostile_bench` from the build folder; it draws offscreen. Last measured: medians of 3-5
+// repetitions on the shared 8-core machine at load 10-17, RelWithDebInfo, December 2026.
+// - a request sent whole and answered: 300,000 ASCII characters 15-20 ms; 1,000,000 mixed 72-100 ms;
+//   16 MB less 1 KB 1.3-1.8 s, 127 MB at the peak (the text copied as a string, escaped, as the line, and the
+//   peer's reading of it; fresh pages cost ~20 us each on this machine).
+// - one above the cap, refused: 0.013 ms, nothing added at the peak; was 837 ms and 80 MB (encoded whole
+//   before the size was known).
+// - the bundle icon at 16 points: well-formed .icns of every size 0.22-0.6 ms; the attack (64 entries of
+//   2,048 pixels without their end chunk, 1.3 MB) 7-10 ms, 1.3 MB (the file read), no line on standard
+//   error, was 3.78 s, 17.4 MB and 128 lines; under both "ai" and "ai.icns" 7-11 ms, was 8.4 s and 256 lines;
+//   the same with entries of 1,024 pixels (decoded, failing) 47-56 ms, 4.5 MB and one line, was 1.1 s
+//   and 128 lines.
+// - each script runner handed a pipe: 8-13 us.
+#include "../BenchHome.h"
+#include "app/App.h"
+#include "illustrator/forIllustrator.h"
+#include "platform/Platform.h"
+#include "platform/linux/LinuxFinderInfo.h"
+#include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/StandinDesktop.h"
+#include "platform/linux/StandinProtocol.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QtEndian>
+#include <array>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kBundle = QStringLiteral("/Applications/Adobe Illustrator 2025/Adobe Illustrator 2025.app");
+std::atomic<bool> g_stop { false };
+std::shared_ptr<StandinDesktop> g_desktop;
+QTemporaryDir* g_dir = nullptr;
+
+// Plays Illustrator from its own thread, with blocking socket calls; reads request lines up to the cap.
+void peer()
+{
+    QLocalSocket socket;
+    socket.connectToServer(StandinProtocol::socketName());
+    if (!socket.waitForConnected(10000))
+        return;
+    socket.write(
+        StandinProtocol::encode({ { "type", "hello" },
+                                  { "bundleId", "com.adobe.illustrator" },
+                                  { "bundlePath", kBundle },
+                                  { "executablePath", kBundle + "/Contents/MacOS/Adobe Illustrator" },
+                                  { "pid", double(QCoreApplication::applicationPid()) } }));
+    socket.waitForBytesWritten(10000);
+    StandinProtocol::LineReader reader(StandinProtocol::kMaxRequestBytes);
+    while (!g_stop) {
+        if (!socket.waitForReadyRead(100)) {
+            if (socket.state() != QLocalSocket::ConnectedState)
+                return;
+            continue;
+        }
+        reader.feed(socket.readAll(), [&](const QJsonObject& m) {
+            const qsizetype length = m.value("arguments").toArray().at(0).toString().size();
+            socket.write(StandinProtocol::encode({ { "type", "reply" },
+                                                   { "id", m.value("id") },
+                                                   { "ok", true },
+                                                   { "result", double(length) } }));
+            socket.flush();
+        });
+    }
+}
+
+qint64 residentKb(const char* field)
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The most resident memory one iteration added, in MB; its own work is not timed. Memory freed before is
+// given back to the system first: reused, it would not show.
+class PeakMemory
+{
+public:
+    explicit PeakMemory(benchmark::State& state)
+        : m_state(state)
+    {
+    }
+    template<typename F>
+    void measure(F&& f)
+    {
+        m_state.PauseTiming();
+        ::malloc_trim(0);
+        QFile clear("/proc/self/clear_refs");
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const qint64 before = residentKb("VmRSS:");
+        m_state.ResumeTiming();
+        f();
+        m_state.PauseTiming();
+        m_peakMb = qMax(m_peakMb, double(residentKb("VmHWM:") - before) / 1024.0);
+        m_state.ResumeTiming();
+    }
+    ~PeakMemory() { m_state.counters["peak_mb"] = m_peakMb; }
+
+private:
+    benchmark::State& m_state;
+    double m_peakMb = 0;
+};
+
+QJsonObject pasteValues(const QString& text)
+{
+    return { { "source", "main(arguments);" }, { "arguments", QJsonArray { text } } };
+}
+
+QString pasteText(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QString(300000, QLatin1Char('a'));
+    case 1: {
+        QString mixed;
+        while (mixed.size() < 1000000)
+            mixed += QString::fromUtf8("Text é, Ω and 豈\r");
+        mixed.truncate(1000000);
+        return mixed;
+    }
+    default:
+        return QString(StandinProtocol::kMaxRequestBytes - 1024, QLatin1Char('a'));
+    }
+}
+
+// A request sent whole and answered: 300,000 ASCII characters, 1,000,000 mixed, 16 MB less 1 KB of ASCII.
+void BM_RequestSentWhole(benchmark::State& state)
+{
+    const QString text = pasteText(int(state.range(0)));
+    const QJsonObject values = pasteValues(text);
+    PeakMemory peak(state);
+    for (auto _ : state) {
+        StandinDesktop::Reply reply;
+        peak.measure([&] { reply = g_desktop->request(kBundle, "doJavaScript", values); });
+        if (!reply.ok || reply.result.toInteger() != text.size()) {
+            state.SkipWithError("the request was not answered with its length");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RequestSentWhole)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A request one byte above the cap, its values made beforehand: refused, nothing sent.
+void BM_RequestAboveTheCapRefused(benchmark::State& state)
+{
+    const QJsonObject values = pasteValues(QString(StandinProtocol::kMaxRequestBytes, QLatin1Char('a')));
+    // Said once a refusal; the benchmark would print one a run.
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    {
+        PeakMemory peak(state);
+        for (auto _ : state) {
+            StandinDesktop::Reply reply;
+            peak.measure([&] { reply = g_desktop->request(kBundle, "doJavaScript", values); });
+            if (reply.ok) {
+                state.SkipWithError("the request was sent");
+                break;
+            }
+        }
+    }
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_RequestAboveTheCapRefused)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QByteArray png(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray bigEndian(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+QByteArray icns(const QList<QPair<QByteArray, QByteArray>>& entries)
+{
+    QByteArray body;
+    for (const auto& [type, data] : entries)
+        body += type + bigEndian(quint32(8 + data.size())) + data;
+    return "icns" + bigEndian(quint32(8 + body.size())) + body;
+}
+
+// An application whose Info.plist names "ai", with the icon's bytes under each of these names.
+QString iconBundle(const QString& name, const QStringList& files, const QByteArray& bytes)
+{
+    const QString path = g_dir->filePath(name);
+    QDir().mkpath(path + "/Contents/Resources");
+    QFile plist(path + "/Contents/Info.plist");
+    plist.open(QIODevice::WriteOnly);
+    plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                "<key>CFBundleIconFile</key><string>ai</string></dict></plist>\n");
+    for (const QString& file : files) {
+        QFile icon(path + "/Contents/Resources/" + file);
+        icon.open(QIODevice::WriteOnly);
+        icon.write(bytes);
+    }
+    return path;
+}
+
+QString g_attack, g_attackTwice, g_attack1024, g_wellFormed;
+
+// The bundle's icon at 16 points, read anew each time: the attack of 64 entries of 2,048 pixels, each a PNG
+// without its end chunk (1.3 MB), as "ai.icns", as both "ai" and "ai.icns", and with entries of 1,024
+// pixels; and a well-formed .icns of every size from 16 to 1,024 pixels as the floor.
+void BM_BundleIcon(benchmark::State& state)
+{
+    const QString path
+        = std::array { g_wellFormed, g_attack, g_attackTwice, g_attack1024 }.at(state.range(0));
+    // What the image readers say on standard error, counted.
+    QTemporaryFile said;
+    said.open();
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    {
+        PeakMemory peak(state);
+        for (auto _ : state) {
+            const LinuxFinderInfo finder;
+            QIcon icon;
+            peak.measure([&] { icon = finder.fileIcon(path, 16); });
+            benchmark::DoNotOptimize(icon);
+        }
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    said.seek(0);
+    state.counters["stderr_lines"]
+        = benchmark::Counter(double(said.readAll().count('\n')), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BundleIcon)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each runner handed a pipe named like a script of its kind.
+void BM_RunnerOnAPipe(benchmark::State& state)
+{
+    const char* extension[] = { "jsx", "scpt", "scpt" };
+    void (*const run[])(const FolderItem&)
+        = { forIllustrator::doJavascript, forIllustrator::doAppleScript, forIllustrator::doJXA };
+    const QString pipe = g_dir->filePath(
+        QStringLiteral("Scripts/pipe%1.%2").arg(state.range(0)).arg(extension[state.range(0)]));
+    QDir().mkpath(QFileInfo(pipe).path());
+    ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
+    for (auto _ : state)
+        run[state.range(0)](FolderItem(pipe));
+}
+BENCHMARK(BM_RunnerOnAPipe)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    g_dir = &dir;
+    enterHomeOfItsOwn(dir.filePath("home"), "kelbo-bench-hostile-" + QString::number(::getpid()));
+    QStandardPaths::setTestModeEnabled(true);
+    App app(argc, argv);
+
+    g_desktop = std::make_shared<StandinDesktop>();
+    Platform::install(std::make_unique<LinuxWorkspace>(g_desktop));
+    Platform::install(std::make_unique<LinuxScriptHost>(g_desktop));
+    Platform::install(std::make_unique<LinuxFinderInfo>());
+    g_desktop->setRequestTimeout(600000);
+    app.curentAppNativePath = kBundle;
+
+    const QByteArray broken2048 = png(2048).left(png(2048).lastIndexOf("IEND") - 4);
+    const QByteArray broken1024 = png(1024).left(png(1024).lastIndexOf("IEND") - 4);
+    g_attack = iconBundle("Attack.app", { "ai.icns" },
+                          icns(QList<QPair<QByteArray, QByteArray>>(64, { "ic10", broken2048 })));
+    g_attackTwice = iconBundle("Twice.app", { "ai", "ai.icns" },
+                               icns(QList<QPair<QByteArray, QByteArray>>(64, { "ic10", broken2048 })));
+    g_attack1024 = iconBundle("Attack1024.app", { "ai.icns" },
+                              icns(QList<QPair<QByteArray, QByteArray>>(64, { "ic10", broken1024 })));
+    QList<QPair<QByteArray, QByteArray>> every;
+    for (const auto& [type, size] : QList<QPair<QByteArray, int>> { { "ic10", 1024 },
+                                                                    { "ic09", 512 },
+                                                                    { "ic08", 256 },
+                                                                    { "ic07", 128 },
+                                                                    { "ic12", 64 },
+                                                                    { "ic11", 32 },
+                                                                    { "icp4", 16 } })
+        every.append({ type, png(size) });
+    g_wellFormed = iconBundle("Good.app", { "ai.icns" }, icns(every));
+
+    std::thread illustrator(peer);
+    QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);
+    if (!QTest::qWaitFor([&] { return launched.count() > 0; }, 10000)) {
+        std::fprintf(stderr, "the peer did not join the stand-in desktop\n");
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_stop = true;
+    illustrator.join();
+    Platform::reset();
+    g_desktop.reset();
+    return 0;
+}

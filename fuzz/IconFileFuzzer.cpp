@@ -1,0 +1,71 @@
+// An application bundle whose Info.plist names an icon file holding any bytes (an .icns, a PNG, a drawing or
+// none of them): reading it never fails on its own account, the application always shows an icon (its own
+// or the generic one), and only bitmaps of the sizes shown are kept.
+#include "FuzzPorts.h"
+#include "platform/linux/LinuxFinderInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString g_bundle;
+QString g_icon;
+qint64 g_generic = 0; // the cache key of the icon an application without its own shows
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz_icns: %s\n", what);
+    std::abort();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        fail("cannot write an input file");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // The pictures become pixmaps, which need the application object. It lives on to the end: destroyed
+    // among the other statics at exit, it would find Qt's own gone before it.
+    static QApplication* app = new QApplication(*argc, *argv);
+    Q_UNUSED(app);
+    const QString scratch = fuzzports::scratchFolder("icns");
+    g_bundle = scratch + "/Fuzz.app";
+    QDir().mkpath(g_bundle + "/Contents/Resources");
+    write(g_bundle + "/Contents/Info.plist",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+          "<key>CFBundleIconFile</key><string>icon</string></dict></plist>\n");
+    g_icon = g_bundle + "/Contents/Resources/icon";
+    // Also makes, before the first input, what lives for the run: the style, the theme, the fonts.
+    const QString plain = scratch + "/Plain.app";
+    QDir().mkpath(plain);
+    g_generic = LinuxFinderInfo().fileIcon(plain, 16).cacheKey();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    write(g_icon, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    // A new one each time: a bundle's icon is kept for the run.
+    const LinuxFinderInfo finder;
+    for (const int n : { 16, 40 }) {
+        const QIcon icon = finder.fileIcon(g_bundle, n);
+        if (icon.isNull())
+            fail("an application shows no icon");
+        if (icon.cacheKey() == g_generic)
+            continue;
+        for (const QSize& s : icon.availableSizes())
+            if (s.width() > 2 * n || s.height() > 2 * n)
+                fail("a bitmap larger than the sizes shown is kept");
+    }
+    return 0;
+}
