@@ -41,7 +41,7 @@ TEST(OwnFolder, AFolderSwappedForALinkAfterItWasOpenedStillGetsTheChanges)
         const QString moved = home.filePath("moved");
         ASSERT_TRUE(QDir().rename(support + swapped, moved));
         ASSERT_TRUE(QFile::link(theirs.path() + swapped, support + swapped));
-        const QStringList before = snapshot(theirs.path());
+        const std::string before = snapshot(theirs.path());
 
         EXPECT_TRUE(folder.hasOwnFile("Kelbo.pref"));
         EXPECT_EQ(folder.read("Kelbo.pref"), QByteArray("old"));

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -173,8 +175,8 @@ TEST_F(SaveFolderFaultTest, NothingIsWrittenThroughALinkOnTheWay)
             const QString link = support() + "/" + p.at;
             ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
             ASSERT_TRUE(QFile::link(theirs + "/" + (p.target.isEmpty() ? QString("empty") : p.target), link));
-            const QStringList theirsBefore = snapshot(theirs);
-            const QStringList oursBefore = snapshot(support());
+            const std::string theirsBefore = snapshot(theirs);
+            const std::string oursBefore = snapshot(support());
 
             EXPECT_FALSE(saver.save()) << "the save fails";
             EXPECT_EQ(snapshot(theirs), theirsBefore);
@@ -213,7 +215,7 @@ TEST_F(SaveFolderFaultTest, NothingIsWrittenIntoAnotherUsersFolderOrFile)
                 ASSERT_TRUE(QDir().mkpath(support() + "/" + o.below));
             }
             ASSERT_TRUE(giveAwayTree(o.below.isEmpty() ? support() : support() + "/" + o.below));
-            const QStringList before = snapshot(support());
+            const std::string before = snapshot(support());
 
             EXPECT_FALSE(saver.save()) << "the save fails";
             EXPECT_EQ(snapshot(support()), before);
@@ -248,7 +250,7 @@ TEST_F(SaveFolderFaultTest, TheApplicationSupportFolderMayBeALinkOfTheUsersOwn)
                 ASSERT_TRUE(giveAway(holder));
             }
             freshSupport(holder + "/share");
-            const QStringList before = snapshot(disk);
+            const std::string before = snapshot(disk);
 
             EXPECT_EQ(saver.save(), l.saves);
             if (l.saves)
@@ -259,8 +261,8 @@ TEST_F(SaveFolderFaultTest, TheApplicationSupportFolderMayBeALinkOfTheUsersOwn)
     }
 }
 
-// The file swapped for a link to a third user's file and back, again and again, while Kelbo saves: no save
-// ever writes through the link, whatever moment the swap falls on.
+// The file and a link to a third user's file trade places again and again while Kelbo saves: no save ever
+// writes through the link, whatever moment the swap falls on.
 TEST_F(SaveFolderFaultTest, AFileSwappedForALinkDuringTheSaveIsNeverWrittenThrough)
 {
     for (const Saver& saver : savers()) {
@@ -273,24 +275,20 @@ TEST_F(SaveFolderFaultTest, AFileSwappedForALinkDuringTheSaveIsNeverWrittenThrou
         freshSupport(home().path());
         ASSERT_TRUE(QDir().mkpath(kelbo()));
         ASSERT_TRUE(makeFile(kelbo() + "/" + saver.file, "{}"));
-        const QStringList before = snapshot(theirs);
+        ASSERT_TRUE(QFile::link(theirs + "/" + saver.file, kelbo() + "/swap"));
+        const std::string before = snapshot(theirs);
         // A start that reads the link's target finds no settings there, and says so when it keeps the file.
         WarningCapture quiet;
 
         std::atomic<bool> stop { false };
         std::thread swapper([&] {
             const QByteArray place = native(kelbo() + "/" + saver.file);
-            const QByteArray link = native(kelbo() + "/swap.link");
-            const QByteArray file = native(kelbo() + "/swap.file");
-            const QByteArray target = native(theirs + "/" + saver.file);
-            while (!stop) {
-                ::symlink(target.constData(), link.constData());
-                ::rename(link.constData(), place.constData());
-                makeFile(QFile::decodeName(file), "{}");
-                ::rename(file.constData(), place.constData());
-            }
+            const QByteArray other = native(kelbo() + "/swap");
+            // One step each way, so the file and the link each stand there half of the time.
+            while (!stop)
+                ::renameat2(AT_FDCWD, place.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
         });
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < 200; ++i)
             saver.save();
         stop = true;
         swapper.join();

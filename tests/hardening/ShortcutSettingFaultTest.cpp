@@ -125,6 +125,8 @@ TEST_F(ShortcutSettingFaultTest, AWriteCutShortAnywhereKeepsThePreviousFileAndAn
 // previous file stays.
 TEST_F(ShortcutSettingFaultTest, AWriteUpToTheReadCapReadsBackAndOnePastItIsRefused)
 {
+    QStringList messages;
+    setMsgBoxPresenter([&](const QString& text) { messages << text; });
     for (const qint64 size : { RegularFile::kMaxSize, RegularFile::kMaxSize + 1 }) {
         SCOPED_TRACE(size);
         writeTable(table(1));
@@ -142,6 +144,7 @@ TEST_F(ShortcutSettingFaultTest, AWriteUpToTheReadCapReadsBackAndOnePastItIsRefu
         EXPECT_TRUE(S::ShortcutSettingRead());
         EXPECT_TRUE(S::pArrRegist == (fits ? lines : table(1)));
     }
+    EXPECT_TRUE(messages.isEmpty()) << "every file written was read back";
 }
 
 TEST_F(ShortcutSettingFaultTest, AFolderInTheFilesPlaceIsLeftAloneAndNothingIsRead)

@@ -4,14 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace hardeningtest {
 
-// Every entry under root, links not followed: kind and mode, owner, inode, and a file's contents or a
-// link's target, so that a write, a replaced file or a new entry anywhere shows.
-inline QStringList snapshot(const QString& root, const QString& relative = {})
+namespace detail {
+
+inline QStringList snapshotLines(const QString& root, const QString& relative)
 {
     const QString path = relative.isEmpty() ? root : root + QLatin1Char('/') + relative;
     const QByteArray native = QFile::encodeName(path);
@@ -38,9 +39,18 @@ inline QStringList snapshot(const QString& root, const QString& relative = {})
         const QStringList names = QDir(path).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& name : names)
-            out << snapshot(root, relative.isEmpty() ? name : relative + QLatin1Char('/') + name);
+            out << snapshotLines(root, relative.isEmpty() ? name : relative + QLatin1Char('/') + name);
     }
     return out;
+}
+
+} // namespace detail
+
+// Every entry under root, one a line, links not followed: kind and mode, owner, inode, and a file's contents
+// or a link's target, so that a write, a replaced file or a new entry anywhere shows.
+inline std::string snapshot(const QString& root)
+{
+    return detail::snapshotLines(root, {}).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace hardeningtest
