@@ -140,16 +140,20 @@ private:
     QString m_support;
 };
 
-// A link on the way into a third user's folder: nothing is written, moved, made or deleted there, and
-// the links stay as they are.
+// A link on the way into a folder elsewhere: nothing is written, moved, made or deleted there, and the
+// links stay as they are. The folder may be a third user's, or one of the user's own that only the user
+// may write to (root's own, when root runs with another user's HOME): only the owner tells the two apart,
+// and neither is the settings folder.
 TEST_F(SaveFolderFaultTest, NothingIsWrittenThroughALinkOnTheWay)
 {
     struct Placement {
         const char* name;
         QString at; // below the support folder
-        QString target; // below the third user's folder; empty for an empty folder of theirs
+        QString target; // below the folder elsewhere; empty for an empty folder there
     };
-    const bool root = ::geteuid() == 0;
+    QList<bool> othersFolder { false };
+    if (::geteuid() == 0)
+        othersFolder << true;
     for (const Saver& saver : savers()) {
         const Placement placements[] = {
             { "the file", "Velmora/Kelbo/" + saver.file, "Velmora/Kelbo/" + saver.file },
@@ -159,34 +163,39 @@ TEST_F(SaveFolderFaultTest, NothingIsWrittenThroughALinkOnTheWay)
             { "the Velmora folder, to an empty folder", "Velmora", {} },
         };
         for (const Placement& p : placements) {
-            SCOPED_TRACE(std::string(saver.name) + ", a link at " + p.name);
-            P::Prefs.reset();
-            const QString theirs = home().path();
-            ASSERT_TRUE(QDir().mkpath(theirs + "/Velmora/Kelbo"));
-            // Not JSON: a save would keep it as the backup first.
-            ASSERT_TRUE(makeFile(theirs + "/Velmora/Kelbo/Kelbo.pref", "theirs"));
-            ASSERT_TRUE(makeFile(theirs + "/Velmora/Kelbo/Shortcut.setting", "theirs"));
-            ASSERT_TRUE(QDir().mkpath(theirs + "/empty"));
-            if (root) {
-                ASSERT_TRUE(giveAwayTree(theirs));
+            for (const bool others : othersFolder) {
+                SCOPED_TRACE(std::string(saver.name) + ", a link at " + p.name
+                             + (others ? ", into another user's folder" : ", into a folder of the user's"));
+                P::Prefs.reset();
+                const QString elsewhere = home().path();
+                ASSERT_TRUE(QDir().mkpath(elsewhere + "/Velmora/Kelbo"));
+                // Not JSON: a save would keep it as the backup first.
+                ASSERT_TRUE(makeFile(elsewhere + "/Velmora/Kelbo/Kelbo.pref", "theirs"));
+                ASSERT_TRUE(makeFile(elsewhere + "/Velmora/Kelbo/Shortcut.setting", "theirs"));
+                ASSERT_TRUE(QDir().mkpath(elsewhere + "/empty"));
+                if (others) {
+                    ASSERT_TRUE(giveAwayTree(elsewhere));
+                }
+
+                freshSupport(home().path());
+                const QString link = support() + "/" + p.at;
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+                ASSERT_TRUE(
+                    QFile::link(elsewhere + "/" + (p.target.isEmpty() ? QString("empty") : p.target), link));
+                const std::string elsewhereBefore = snapshot(elsewhere);
+                const std::string oursBefore = snapshot(support());
+
+                EXPECT_FALSE(saver.save()) << "the save fails";
+                EXPECT_EQ(snapshot(elsewhere), elsewhereBefore);
+                EXPECT_EQ(snapshot(support()), oursBefore);
             }
-
-            freshSupport(home().path());
-            const QString link = support() + "/" + p.at;
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
-            ASSERT_TRUE(QFile::link(theirs + "/" + (p.target.isEmpty() ? QString("empty") : p.target), link));
-            const std::string theirsBefore = snapshot(theirs);
-            const std::string oursBefore = snapshot(support());
-
-            EXPECT_FALSE(saver.save()) << "the save fails";
-            EXPECT_EQ(snapshot(theirs), theirsBefore);
-            EXPECT_EQ(snapshot(support()), oursBefore);
         }
     }
 }
 
 // A folder or file of another user on the way, the Application Support folder itself included (the
-// `sudo -E` case): nothing is written there and nothing is made in it.
+// `sudo -E` case): nothing is written there and nothing is made in it, even where the folders and file
+// below it are the user's.
 TEST_F(SaveFolderFaultTest, NothingIsWrittenIntoAnotherUsersFolderOrFile)
 {
     if (::geteuid() != 0)
@@ -214,7 +223,9 @@ TEST_F(SaveFolderFaultTest, NothingIsWrittenIntoAnotherUsersFolderOrFile)
             } else if (!o.below.isEmpty()) {
                 ASSERT_TRUE(QDir().mkpath(support() + "/" + o.below));
             }
-            ASSERT_TRUE(giveAwayTree(o.below.isEmpty() ? support() : support() + "/" + o.below));
+            // That one alone: what lies inside it stays the user's.
+            const QString given = o.below.isEmpty() ? support() : support() + "/" + o.below;
+            ASSERT_TRUE(giveAway(given));
             const std::string before = snapshot(support());
 
             EXPECT_FALSE(saver.save()) << "the save fails";
