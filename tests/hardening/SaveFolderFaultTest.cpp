@@ -8,9 +8,7 @@
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/PrefsClass.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeKeyboardInput.h"
-#include "support/FakePlatform.h"
+#include "prefs/PrefsFixture.h"
 #include "support/WarningCapture.h"
 
 #include <QDir>
@@ -71,25 +69,19 @@ struct Saver {
     std::function<bool()> save; // true when the file was written
 };
 
-class SaveFolderFaultTest : public ::testing::Test
+class SaveFolderFaultTest : public PrefsFixture
 {
 protected:
     void SetUp() override
     {
-        installFakePlatform();
+        PrefsFixture::SetUp();
         setMsgBoxPresenter([](const QString&) {});
         freshSupport(home().path());
     }
     void TearDown() override
     {
-        P::Prefs.reset();
         setMsgBoxPresenter({});
-    }
-
-    static FakeDesktop& desktop() { return static_cast<FakeDesktop&>(Platform::desktop()); }
-    static FakeKeyboardInput& keyboard()
-    {
-        return static_cast<FakeKeyboardInput&>(Platform::keyboardInput());
+        PrefsFixture::TearDown();
     }
 
     // A new temporary folder for each case, so that one case's links never reach the next.
@@ -113,6 +105,7 @@ protected:
         return {
             { "Kelbo.pref at quit", "Kelbo.pref",
               [] {
+                  resetVariables();
                   P::Raed();
                   P::pPanelTop = 4321;
                   P::Save();
@@ -120,6 +113,7 @@ protected:
               } },
             { "Kelbo.pref reset by the Command key, then at quit", "Kelbo.pref",
               [] {
+                  resetVariables();
                   keyboard().commandDown = true;
                   P::Raed();
                   keyboard().commandDown = false;
