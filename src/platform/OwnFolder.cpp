@@ -1,5 +1,6 @@
 #include "platform/OwnFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -81,7 +82,8 @@ int enter(int at, const QByteArray& name, bool create)
 // One that is missing is made only inside a folder of the user's.
 int openAbove(const QByteArray& path, bool create)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Only looked up in: a folder the user may pass through but not list (such as /home) will do.
+    const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 || errno != ENOENT || !create)
         return fd;
     const qsizetype slash = path.lastIndexOf('/');
@@ -95,9 +97,9 @@ int openAbove(const QByteArray& path, bool create)
 // or can change it: the link and the folder holding it are the user's.
 int openBase(const QString& base, bool create)
 {
-    const QByteArray path = QFile::encodeName(base);
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(base));
     const qsizetype slash = path.lastIndexOf('/');
-    if (!path.startsWith('/') || slash < 0 || path.endsWith('/'))
+    if (!path.startsWith('/') || path == "/")
         return -1;
     const QByteArray name = path.mid(slash + 1);
     const Fd holder(openAbove(slash == 0 ? QByteArray("/") : path.left(slash), create));

@@ -266,6 +266,31 @@ TEST_F(SaveFolderFaultTest, TheApplicationSupportFolderMayBeALinkOfTheUsersOwn)
     }
 }
 
+// Missing folders on the way to the Application Support folder are made, closed to others, but only inside
+// a folder of the user's: run as root with another user's HOME that has no such folder yet, nothing is made
+// in that user's home.
+TEST_F(SaveFolderFaultTest, MissingFoldersAreMadeOnlyInsideAFolderOfTheUsers)
+{
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        const QString own = home().path();
+        freshSupport(own + "/.local/share");
+        EXPECT_TRUE(saver.save());
+        for (const QString& made : { "/.local", "/.local/share", "/.local/share/Velmora/Kelbo" })
+            EXPECT_EQ(QFileInfo(own + made).permissions() & 0x0077, 0) << made.toStdString();
+        EXPECT_TRUE(QFileInfo(own + "/.local/share/Velmora/Kelbo/" + saver.file).isFile());
+
+        if (::geteuid() == 0) {
+            const QString others = home().path();
+            ASSERT_TRUE(giveAway(others));
+            freshSupport(others + "/.local/share");
+            const std::string before = snapshot(others);
+            EXPECT_FALSE(saver.save());
+            EXPECT_EQ(snapshot(others), before);
+        }
+    }
+}
+
 // The file and a link to a third user's file trade places again and again while Kelbo saves: no save ever
 // writes through the link, whatever moment the swap falls on.
 TEST_F(SaveFolderFaultTest, AFileSwappedForALinkDuringTheSaveIsNeverWrittenThrough)
