@@ -1,6 +1,6 @@
 // "Kelbo.pref" holding any bytes: start-up reads it without crashing and without touching the file, the next
-// save keeps a file it could not read as the backup, and what that save writes reads back as the same
-// settings.
+// save keeps a file it could not read as the backup, and what that save writes (or the file it leaves when
+// the settings would be too large to read back) reads back as the same settings.
 #include "FuzzPorts.h"
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
@@ -98,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!readable && (!backup.open(QIODevice::ReadOnly) || backup.readAll() != bytes))
         fail("the backup is not the file that could not be read");
     const QJsonDocument saved = QJsonDocument::fromJson(readFile());
-    if (!saved.isObject() || saved.object().value("Prefs Ver").toInteger() != 10)
+    // Only settings too large to be read back are not saved: the file read stays as it was.
+    if ((!saved.isObject() || saved.object().value("Prefs Ver").toInteger() != 10)
+        && (!readable || readFile() != bytes || P::Prefs->Save()))
         fail("the saved file is not a settings object of version 10");
 
     resetVariables();

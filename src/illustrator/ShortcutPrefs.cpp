@@ -4,11 +4,11 @@
 #include "common/MsgBox.h"
 #include "illustrator/Mapping.h"
 #include "platform/Desktop.h"
+#include "platform/OwnFolder.h"
 #include "platform/Platform.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace ShortcutPrefs {
@@ -17,6 +17,9 @@ QStringList pArrRegist;
 std::optional<ScriptDic> pScriptDic;
 
 namespace {
+
+// Below the Application Support folder.
+const QStringList kKelboFolder { QStringLiteral("Velmora"), QStringLiteral("Kelbo") };
 
 QString builtinLine(const QString& hotkey, const char* entryType)
 {
@@ -49,8 +52,9 @@ FolderItem getShortcutSettingFile()
     const QString support = Platform::desktop().applicationSupportFolder();
     if (support.isEmpty())
         return {};
-    const FolderItem folder(QDir(support).filePath(QStringLiteral("Velmora/Kelbo")));
-    if (!folder.CreateAsFolder())
+    const FolderItem folder(QDir(support).filePath(kKelboFolder.join(QLatin1Char('/'))));
+    // Missing folders are made only inside the user's own, never through a link.
+    if (!folder.IsFolder() && !OwnFolder::open(support, kKelboFolder).isValid())
         return {};
     return folder.Child(kShortcutFileName, false);
 }
@@ -84,22 +88,10 @@ bool ShortcutSettingRead()
 
 bool ShortcutSettingWrite()
 {
-    const FolderItem place = getShortcutSettingFile();
-    if (place.isNull())
-        return false;
-    // Something else in the file's place (a pipe, a device, a folder) is left as it is.
-    if (!RegularFile::isReplaceable(place.NativePath()))
-        return false;
-    QSaveFile file(place.NativePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = pArrRegist.join(QLatin1Char('\n')).toUtf8();
-    // commit() misses an error of the final buffer flush and would install a cut-off file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Anything in the file's place but a file of the user's (a link, a pipe, a folder, another user's file)
+    // is left as it is, and the write fails.
+    const OwnFolder folder = OwnFolder::open(Platform::desktop().applicationSupportFolder(), kKelboFolder);
+    return folder.replace(kShortcutFileName, pArrRegist.join(QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace ShortcutPrefs

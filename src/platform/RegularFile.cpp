@@ -11,7 +11,38 @@ namespace RegularFile {
 
 namespace {
 
-// At most limit bytes of the regular file at path, read through to its end or the limit.
+// At most limit bytes of the regular file open at fd, read through to its end or the limit.
+std::optional<QByteArray> readOpenedUpTo(int fd, qint64 limit, qint64 refuseAbove)
+{
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > refuseAbove)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(qMin<qint64>(st.st_size, limit)), Qt::Uninitialized);
+    qsizetype got = 0;
+    // One byte more than the limit shows a file that grew past it since fstat.
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > limit)
+                break;
+            bytes.resize(qMin<qint64>(limit + 1, qMax<qint64>(got * 2, 4096)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > refuseAbove)
+        return std::nullopt;
+    bytes.truncate(got);
+    return bytes.left(qsizetype(limit));
+}
+
+// At most limit bytes of the regular file at path.
 std::optional<QByteArray> readUpTo(const QString& path, qint64 limit, qint64 refuseAbove)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -20,35 +51,11 @@ std::optional<QByteArray> readUpTo(const QString& path, qint64 limit, qint64 ref
     // Asked before opening: opening some devices already does something.
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > refuseAbove)
         return std::nullopt;
-    // Non-blocking: a pipe put in its place meanwhile opens at once and is refused below.
+    // Non-blocking: a pipe put in its place meanwhile opens at once and is refused by fstat.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::optional<QByteArray> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= refuseAbove) {
-        QByteArray bytes(qsizetype(qMin<qint64>(st.st_size, limit)), Qt::Uninitialized);
-        qsizetype got = 0;
-        bool failed = false;
-        // One byte more than the limit shows a file that grew past it since fstat.
-        for (;;) {
-            if (got == bytes.size()) {
-                if (got > limit)
-                    break;
-                bytes.resize(qMin<qint64>(limit + 1, qMax<qint64>(got * 2, 4096)));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                failed = true;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-        if (!failed && got <= refuseAbove)
-            result = bytes.left(qsizetype(limit));
-    }
+    std::optional<QByteArray> result = readOpenedUpTo(fd, limit, refuseAbove);
     ::close(fd);
     return result;
 }
@@ -65,24 +72,9 @@ std::optional<QByteArray> readHead(const QString& path, qint64 n)
     return readUpTo(path, n, std::numeric_limits<qint64>::max());
 }
 
-bool isReplaceable(const QString& path)
+std::optional<QByteArray> readOpened(int fd, qint64 maxSize)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {
-    };
-    if (::lstat(native.constData(), &st) != 0)
-        return errno == ENOENT;
-    if (S_ISREG(st.st_mode))
-        return true;
-    if (!S_ISLNK(st.st_mode))
-        return false;
-    // A save writes through a link to the file it leads to, so only a link of this user's to a file of this
-    // user's is followed: run as root in another user's folder, Kelbo would otherwise replace whatever file
-    // that user's link names, and make it root's.
-    const uid_t self = ::geteuid();
-    if (st.st_uid != self)
-        return false;
-    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == self;
+    return readOpenedUpTo(fd, maxSize, maxSize);
 }
 
 } // namespace RegularFile

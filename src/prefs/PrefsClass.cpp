@@ -1,6 +1,7 @@
 #include "prefs/PrefsClass.h"
 
 #include "platform/Desktop.h"
+#include "platform/OwnFolder.h"
 #include "platform/Platform.h"
 #include "platform/RegularFile.h"
 #include "prefs/PreferenceNotFoundException.h"
@@ -10,9 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -21,6 +20,16 @@ namespace Preferences {
 namespace {
 
 const QString kPrefsFileName = QStringLiteral("Kelbo.pref");
+const QString kBackupFileName = QStringLiteral("Kelbo.pref.bak");
+
+// Below the Application Support folder.
+const QStringList kKelboFolder { QStringLiteral("Velmora"), QStringLiteral("Kelbo") };
+
+// The settings folder held open; made when missing and create is set.
+OwnFolder openKelboFolder(bool create)
+{
+    return OwnFolder::open(Platform::desktop().applicationSupportFolder(), kKelboFolder, create);
+}
 
 // A JSON number as a whole 64-bit integer, cut toward zero; none for anything else.
 std::optional<qint64> toInteger(const QJsonValue& v)
@@ -40,7 +49,7 @@ PrefsClass::PrefsClass() = default;
 
 QString PrefsClass::kelboFolderPath()
 {
-    return QDir(Platform::desktop().applicationSupportFolder()).filePath(QStringLiteral("Velmora/Kelbo"));
+    return QDir(Platform::desktop().applicationSupportFolder()).filePath(kKelboFolder.join(QLatin1Char('/')));
 }
 
 QJsonValue PrefsClass::Get(const QString& key) const
@@ -55,12 +64,13 @@ bool PrefsClass::Load()
 {
     const QString folder = kelboFolderPath();
     // The whole chain, so that the first Save has a folder to write into.
-    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        openKelboFolder(true);
     mPrefsFile = QDir(folder).filePath(kPrefsFileName);
 
     // A file that is there but cannot be used holds the user's settings all the same: the first save keeps
     // it.
-    mKeepBeforeSave = QFileInfo(mPrefsFile).isFile() && RegularFile::isReplaceable(mPrefsFile);
+    mKeepBeforeSave = QFileInfo(mPrefsFile).isFile();
     const std::optional<QByteArray> bytes = RegularFile::read(mPrefsFile);
     if (!bytes)
         return false;
@@ -87,25 +97,20 @@ bool PrefsClass::Save()
     // The file ends with the closing brace.
     while (text.endsWith('\n'))
         text.chop(1);
-    // Something else in the file's place (a pipe, a device, a folder) is left as it is.
-    if (!RegularFile::isReplaceable(mPrefsFile))
+    // Refused before anything is moved aside: a file past the cap would not be read at the next start.
+    if (text.size() > RegularFile::kMaxSize)
         return false;
-    if (mKeepBeforeSave) {
-        if (!moveAside(mPrefsFile))
+    // Anything in the file's place but a file of the user's (a link, a pipe, a folder, another user's file)
+    // is left as it is, and the save fails.
+    const OwnFolder folder = openKelboFolder(true);
+    if (mKeepBeforeSave && folder.hasOwnFile(kPrefsFileName)) {
+        if (!folder.rename(kPrefsFileName, kBackupFileName))
             return false; // never replaced unseen
         mKeepBeforeSave = false;
         qWarning("Kelbo: %s could not be read; it is kept as %s", qPrintable(mPrefsFile),
                  qPrintable(backupPath()));
     }
-    QSaveFile file(mPrefsFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() misses an error of the final buffer flush and would install a cut-off file.
-    if (file.write(text) != text.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return folder.replace(kPrefsFileName, text);
 }
 
 void PrefsClass::Set(const QString& key, const QJsonValue& value)
@@ -115,35 +120,31 @@ void PrefsClass::Set(const QString& key, const QJsonValue& value)
 
 void PrefsClass::Remove(const std::function<bool(const QJsonObject& file)>& worthKeeping)
 {
-    const QString folder = kelboFolderPath();
-    if (!QFileInfo(folder).isDir())
+    const QString folderPath = kelboFolderPath();
+    if (!QFileInfo(folderPath).isDir())
         return;
-    mPrefsFile = QDir(folder).filePath(kPrefsFileName);
+    mPrefsFile = QDir(folderPath).filePath(kPrefsFileName);
     mKeepBeforeSave = false;
-    if (!QFileInfo(mPrefsFile).isFile())
+    const OwnFolder folder = openKelboFolder(false);
+    if (!folder.hasOwnFile(kPrefsFileName))
         return;
     // Kept beside it, in one step replacing an older backup: a reset by a key still held down from the
     // desktop's own shortcut must not lose every setting. A file not worth keeping leaves the older backup
     // as it is: a second reset in a row would otherwise put the first one's defaults in its place.
-    if (worthKeeping && QFileInfo::exists(backupPath())) {
-        const std::optional<QByteArray> bytes = RegularFile::read(mPrefsFile);
+    if (worthKeeping && folder.hasOwnFile(kBackupFileName)) {
+        const std::optional<QByteArray> bytes = folder.read(kPrefsFileName);
         const QJsonDocument doc = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
         if (doc.isObject() && !worthKeeping(doc.object())) {
-            QFile::remove(mPrefsFile);
+            folder.remove(kPrefsFileName);
             return;
         }
     }
-    moveAside(mPrefsFile);
+    folder.rename(kPrefsFileName, kBackupFileName);
 }
 
 QString PrefsClass::backupPath() const
 {
     return mPrefsFile + QStringLiteral(".bak");
-}
-
-bool PrefsClass::moveAside(const QString& file) const
-{
-    return ::rename(QFile::encodeName(file).constData(), QFile::encodeName(backupPath()).constData()) == 0;
 }
 
 bool PrefsClass::Has(const QString& key) const

@@ -25,9 +25,10 @@ public:
     // holds. False when there is no file or it is not a JSON object; the document is then unchanged.
     virtual bool Load();
     // Writes the whole document, pretty-printed, to the located file; false when nothing is
-    // located or the write failed (the previous file then stays whole). A file that Load found but could
-    // not read is first moved aside to "Kelbo.pref.bak", which is said once on standard error; when it
-    // cannot be moved, nothing is written.
+    // located or the write failed (the previous file then stays whole). Nothing is written when the text
+    // would be too large to be read back, or unless the folders from Application Support down and the file
+    // are the user's own and no link. A file that Load found but could not read is first moved aside to
+    // "Kelbo.pref.bak", which is said once on standard error; when it cannot be moved, nothing is written.
     virtual bool Save();
     // Stores the value under the key, in memory only.
     virtual void Set(const QString& key, const QJsonValue& value);
@@ -51,8 +52,6 @@ private:
     static QString kelboFolderPath();
 
     QString backupPath() const;
-    // Renames the file to the backup, replacing it; false when that failed.
-    bool moveAside(const QString& file) const;
 
     QJsonObject mPrefs;
     QString mPrefsFile;

@@ -256,13 +256,14 @@ TEST_F(OutsideFileFaultTest, SavesLeaveWhatStandsInTheFilesPlaceAlone)
         EXPECT_TRUE(v.save());
         EXPECT_TRUE(QFileInfo(v.place).isFile());
         EXPECT_TRUE(v.save());
-        // A link to a regular file is saved through.
+        // Not even a link of the user's own to a file of the user's is saved through: the file is only ever
+        // the user's own file in the user's own folder.
         const QString real = scratch.filePath(QString(v.name) + ".real");
         ASSERT_TRUE(QFile::rename(v.place, real));
         ASSERT_TRUE(QFile::link(real, v.place));
-        EXPECT_TRUE(v.save());
-        EXPECT_TRUE(QFileInfo(v.place).isSymLink());
-        EXPECT_TRUE(QFileInfo(real).isFile());
+        const QString linkBefore = describe(v.place);
+        EXPECT_FALSE(v.save());
+        EXPECT_EQ(describe(v.place), linkBefore);
         QFile::remove(v.place);
     }
 }

@@ -2,6 +2,7 @@
 // killed in the middle of a save. The previous file must always stay whole, and nothing is reported. A file
 // Kelbo could not read, or the settings before a reset, are kept as the backup.
 #include "ChildProcess.h"
+#include "platform/RegularFile.h"
 #include "prefs/PrefsFixture.h"
 #include "support/WarningCapture.h"
 
@@ -254,6 +255,51 @@ TEST_F(SettingsFileFaultTest, TheCommandKeyResetKeepsOneBackupOfWhatTheUserChose
         ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
         EXPECT_EQ(backup.readAll(), c.replacesBackup ? afterReset : chosen);
         keyboard().commandDown = false;
+    }
+}
+
+// What Kelbo saves, the next start reads: a save whose file would be past the read cap fails, before
+// anything is moved aside, and the previous file stays to be read as before.
+TEST_F(SettingsFileFaultTest, ASaveTooLargeToBeReadBackKeepsThePreviousFile)
+{
+    // A file of exactly the cap, in Kelbo's own layout; the members every save adds make it larger.
+    QJsonObject atCap { { "DisplayMode", 2 }, { "FromAnotherVersion", QString() } };
+    const qsizetype frame = QJsonDocument(atCap).toJson(QJsonDocument::Indented).trimmed().size();
+    atCap.insert("FromAnotherVersion", QString(RegularFile::kMaxSize - frame, 'x'));
+    const QByteArray atCapFile = QJsonDocument(atCap).toJson(QJsonDocument::Indented).trimmed();
+    ASSERT_EQ(atCapFile.size(), RegularFile::kMaxSize);
+
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::function<void()> run;
+        int displayMode; // as read at start
+    };
+    const Case cases[] = {
+        { "a file of exactly the cap", atCapFile, [] { P::pPanelTop = 4321; }, 2 },
+        { "a file that could not be read, and more expanded folders than fit", "{\"DisplayMode\": 2,,}",
+          [] {
+              for (int i = 0; i < 70000; ++i)
+                  P::pArrExpandIArias << QByteArray(48, 'e') + QByteArray::number(i);
+          },
+          1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(prefsFile() + ".bak");
+        resetVariables();
+        writePrefsFile(c.file);
+        P::Raed();
+        EXPECT_EQ(P::pDisplayMode, c.displayMode);
+        c.run();
+        P::Save();
+        EXPECT_FALSE(P::Prefs->Save()) << "the save fails";
+        EXPECT_TRUE(readPrefsFile() == c.file) << "the previous file stays";
+        EXPECT_EQ(folderEntries(), QStringList { "Kelbo.pref" }) << "nothing moved aside or left behind";
+
+        resetVariables();
+        P::Raed();
+        EXPECT_EQ(P::pDisplayMode, c.displayMode) << "the next start reads what it read before";
     }
 }
 

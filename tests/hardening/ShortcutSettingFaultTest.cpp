@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "common/MsgBox.h"
 #include "illustrator/ShortcutPrefs.h"
+#include "platform/RegularFile.h"
 #include "shortcuts/ShortcutContainer.h"
 #include "shortcuts/ShortcutFixture.h"
 #include "shortcuts/ShortcutWindow.h"
@@ -118,6 +119,32 @@ TEST_F(ShortcutSettingFaultTest, AWriteCutShortAnywhereKeepsThePreviousFileAndAn
     S::pArrRegist.clear();
     EXPECT_TRUE(S::ShortcutSettingRead());
     EXPECT_EQ(S::pArrRegist, table(2));
+}
+
+// What is written reads back: a file up to the read cap is written, one byte more is refused and the
+// previous file stays.
+TEST_F(ShortcutSettingFaultTest, AWriteUpToTheReadCapReadsBackAndOnePastItIsRefused)
+{
+    QStringList messages;
+    setMsgBoxPresenter([&](const QString& text) { messages << text; });
+    for (const qint64 size : { RegularFile::kMaxSize, RegularFile::kMaxSize + 1 }) {
+        SCOPED_TRACE(size);
+        writeTable(table(1));
+        const QByteArray first = readSetting();
+        QStringList lines = S::defaultLines();
+        lines << QString(size - fileOf(lines).size() - 1, 'x');
+        ASSERT_EQ(fileOf(lines).size(), size);
+        const bool fits = size <= RegularFile::kMaxSize;
+
+        S::pArrRegist = lines;
+        EXPECT_EQ(S::ShortcutSettingWrite(), fits);
+        EXPECT_TRUE(readSetting() == (fits ? fileOf(lines) : first));
+        EXPECT_EQ(folderEntries(), QStringList { "Shortcut.setting" }) << "no temporary file is left";
+        S::pArrRegist.clear();
+        EXPECT_TRUE(S::ShortcutSettingRead());
+        EXPECT_TRUE(S::pArrRegist == (fits ? lines : table(1)));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << "every file written was read back";
 }
 
 TEST_F(ShortcutSettingFaultTest, AFolderInTheFilesPlaceIsLeftAloneAndNothingIsRead)

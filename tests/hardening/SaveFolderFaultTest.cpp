@@ -1,0 +1,330 @@
+// Saves of "Kelbo.pref" and "Shortcut.setting" stay in the user's own folders. Run as root with another
+// user's HOME (as `sudo -E` leaves it), that user's links or folders on the way must not steer a save, a
+// backup or a made folder anywhere else: every folder from Application Support down and the file must be
+// the user's and no link.
+#include "TreeSnapshot.h"
+#include "common/MsgBox.h"
+#include "illustrator/ShortcutPrefs.h"
+#include "platform/Platform.h"
+#include "prefs/Preferences.h"
+#include "prefs/PrefsClass.h"
+#include "prefs/PrefsFixture.h"
+#include "support/WarningCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+using namespace kelbotest;
+using hardeningtest::snapshot;
+namespace P = Preferences;
+
+namespace {
+
+// Only the superuser can give files away.
+constexpr uid_t kOtherUser = 65534;
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool makeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool giveAway(const QString& path)
+{
+    return ::lchown(native(path).constData(), kOtherUser, kOtherUser) == 0;
+}
+
+// Gives every entry under path to the other user, folders closed to everyone else, as a third user's home
+// would be.
+bool giveAwayTree(const QString& path)
+{
+    bool ok = giveAway(path);
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+        ok = ok && ::chmod(native(path).constData(), 0700) == 0;
+        for (const QString& name :
+             QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            ok = giveAwayTree(path + QLatin1Char('/') + name) && ok;
+    }
+    return ok;
+}
+
+struct Saver {
+    const char* name;
+    QString file;
+    std::function<bool()> save; // true when the file was written
+};
+
+class SaveFolderFaultTest : public PrefsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrefsFixture::SetUp();
+        setMsgBoxPresenter([](const QString&) {});
+        freshSupport(home().path());
+    }
+    void TearDown() override
+    {
+        setMsgBoxPresenter({});
+        PrefsFixture::TearDown();
+    }
+
+    // A new temporary folder for each case, so that one case's links never reach the next.
+    QTemporaryDir& home()
+    {
+        m_homes.push_back(std::make_unique<QTemporaryDir>());
+        return *m_homes.back();
+    }
+    void freshSupport(const QString& path)
+    {
+        m_support = path;
+        desktop().support = path;
+        P::Prefs.reset();
+    }
+    QString support() const { return m_support; }
+    QString velmora() const { return m_support + "/Velmora"; }
+    QString kelbo() const { return m_support + "/Velmora/Kelbo"; }
+
+    static QList<Saver> savers()
+    {
+        return {
+            { "Kelbo.pref at quit", "Kelbo.pref",
+              [] {
+                  resetVariables();
+                  P::Raed();
+                  P::pPanelTop = 4321;
+                  P::Save();
+                  return P::Prefs && P::Prefs->Save();
+              } },
+            { "Kelbo.pref reset by the Command key, then at quit", "Kelbo.pref",
+              [] {
+                  resetVariables();
+                  keyboard().commandDown = true;
+                  P::Raed();
+                  keyboard().commandDown = false;
+                  P::Save();
+                  return P::Prefs && P::Prefs->Save();
+              } },
+            { "Shortcut.setting", "Shortcut.setting",
+              [] {
+                  (void)ShortcutPrefs::getShortcutSettingFile();
+                  ShortcutPrefs::pArrRegist = ShortcutPrefs::defaultLines();
+                  return ShortcutPrefs::ShortcutSettingWrite();
+              } },
+        };
+    }
+
+private:
+    std::vector<std::unique_ptr<QTemporaryDir>> m_homes;
+    QString m_support;
+};
+
+// A link on the way into a folder elsewhere: nothing is written, moved, made or deleted there, and the
+// links stay as they are. The folder may be a third user's, or one of the user's own that only the user
+// may write to (root's own, when root runs with another user's HOME): only the owner tells the two apart,
+// and neither is the settings folder.
+TEST_F(SaveFolderFaultTest, NothingIsWrittenThroughALinkOnTheWay)
+{
+    struct Placement {
+        const char* name;
+        QString at; // below the support folder
+        QString target; // below the folder elsewhere; empty for an empty folder there
+    };
+    QList<bool> othersFolder { false };
+    if (::geteuid() == 0)
+        othersFolder << true;
+    for (const Saver& saver : savers()) {
+        const Placement placements[] = {
+            { "the file", "Velmora/Kelbo/" + saver.file, "Velmora/Kelbo/" + saver.file },
+            { "the Kelbo folder", "Velmora/Kelbo", "Velmora/Kelbo" },
+            { "the Kelbo folder, to an empty folder", "Velmora/Kelbo", {} },
+            { "the Velmora folder", "Velmora", "Velmora" },
+            { "the Velmora folder, to an empty folder", "Velmora", {} },
+        };
+        for (const Placement& p : placements) {
+            for (const bool others : othersFolder) {
+                SCOPED_TRACE(std::string(saver.name) + ", a link at " + p.name
+                             + (others ? ", into another user's folder" : ", into a folder of the user's"));
+                P::Prefs.reset();
+                const QString elsewhere = home().path();
+                ASSERT_TRUE(QDir().mkpath(elsewhere + "/Velmora/Kelbo"));
+                // Not JSON: a save would keep it as the backup first.
+                ASSERT_TRUE(makeFile(elsewhere + "/Velmora/Kelbo/Kelbo.pref", "theirs"));
+                ASSERT_TRUE(makeFile(elsewhere + "/Velmora/Kelbo/Shortcut.setting", "theirs"));
+                ASSERT_TRUE(QDir().mkpath(elsewhere + "/empty"));
+                if (others) {
+                    ASSERT_TRUE(giveAwayTree(elsewhere));
+                }
+
+                freshSupport(home().path());
+                const QString link = support() + "/" + p.at;
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+                ASSERT_TRUE(
+                    QFile::link(elsewhere + "/" + (p.target.isEmpty() ? QString("empty") : p.target), link));
+                const std::string elsewhereBefore = snapshot(elsewhere);
+                const std::string oursBefore = snapshot(support());
+
+                EXPECT_FALSE(saver.save()) << "the save fails";
+                EXPECT_EQ(snapshot(elsewhere), elsewhereBefore);
+                EXPECT_EQ(snapshot(support()), oursBefore);
+            }
+        }
+    }
+}
+
+// A folder or file of another user on the way, the Application Support folder itself included (the
+// `sudo -E` case): nothing is written there and nothing is made in it, even where the folders and file
+// below it are the user's.
+TEST_F(SaveFolderFaultTest, NothingIsWrittenIntoAnotherUsersFolderOrFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a folder to another user";
+    struct Owner {
+        const char* name;
+        QString below; // what is given away, below the support folder; empty for the folder itself
+        bool filled; // the folders down to the file exist
+    };
+    for (const Saver& saver : savers()) {
+        const Owner owners[] = {
+            { "the Application Support folder", {}, true },
+            { "the Application Support folder, empty", {}, false },
+            { "the Velmora folder", "Velmora", true },
+            { "the Velmora folder, empty", "Velmora", false },
+            { "the Kelbo folder", "Velmora/Kelbo", true },
+            { "the file", "Velmora/Kelbo/" + saver.file, true },
+        };
+        for (const Owner& o : owners) {
+            SCOPED_TRACE(std::string(saver.name) + ", another user's: " + o.name);
+            freshSupport(home().path());
+            if (o.filled) {
+                ASSERT_TRUE(QDir().mkpath(kelbo()));
+                ASSERT_TRUE(makeFile(kelbo() + "/" + saver.file, "theirs"));
+            } else if (!o.below.isEmpty()) {
+                ASSERT_TRUE(QDir().mkpath(support() + "/" + o.below));
+            }
+            // That one alone: what lies inside it stays the user's.
+            const QString given = o.below.isEmpty() ? support() : support() + "/" + o.below;
+            ASSERT_TRUE(giveAway(given));
+            const std::string before = snapshot(support());
+
+            EXPECT_FALSE(saver.save()) << "the save fails";
+            EXPECT_EQ(snapshot(support()), before);
+        }
+    }
+}
+
+// The Application Support folder itself may be a link, as a home laid out over several disks has it, but
+// only one that nobody else could have put there.
+TEST_F(SaveFolderFaultTest, TheApplicationSupportFolderMayBeALinkOfTheUsersOwn)
+{
+    struct Layout {
+        const char* name;
+        bool othersLink;
+        bool othersHolder; // the folder that holds the link
+        bool saves;
+    };
+    QList<Layout> layouts { { "the user's link in the user's folder", false, false, true } };
+    if (::geteuid() == 0)
+        layouts << Layout { "another user's link", true, false, false }
+                << Layout { "a link in another user's folder", false, true, false };
+    for (const Saver& saver : savers()) {
+        for (const Layout& l : layouts) {
+            SCOPED_TRACE(std::string(saver.name) + ", " + l.name);
+            const QString disk = home().path();
+            const QString holder = home().path();
+            ASSERT_TRUE(QFile::link(disk, holder + "/share"));
+            if (l.othersLink) {
+                ASSERT_TRUE(giveAway(holder + "/share"));
+            }
+            if (l.othersHolder) {
+                ASSERT_TRUE(giveAway(holder));
+            }
+            freshSupport(holder + "/share");
+            const std::string before = snapshot(disk);
+
+            EXPECT_EQ(saver.save(), l.saves);
+            if (l.saves)
+                EXPECT_TRUE(QFileInfo(disk + "/Velmora/Kelbo/" + saver.file).isFile());
+            else
+                EXPECT_EQ(snapshot(disk), before);
+        }
+    }
+}
+
+// Missing folders on the way to the Application Support folder are made, closed to others, but only inside
+// a folder of the user's: run as root with another user's HOME that has no such folder yet, nothing is made
+// in that user's home.
+TEST_F(SaveFolderFaultTest, MissingFoldersAreMadeOnlyInsideAFolderOfTheUsers)
+{
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        const QString own = home().path();
+        freshSupport(own + "/.local/share");
+        EXPECT_TRUE(saver.save());
+        for (const QString& made : { "/.local", "/.local/share", "/.local/share/Velmora/Kelbo" })
+            EXPECT_EQ(QFileInfo(own + made).permissions() & 0x0077, 0) << made.toStdString();
+        EXPECT_TRUE(QFileInfo(own + "/.local/share/Velmora/Kelbo/" + saver.file).isFile());
+
+        if (::geteuid() == 0) {
+            const QString others = home().path();
+            ASSERT_TRUE(giveAway(others));
+            freshSupport(others + "/.local/share");
+            const std::string before = snapshot(others);
+            EXPECT_FALSE(saver.save());
+            EXPECT_EQ(snapshot(others), before);
+        }
+    }
+}
+
+// The file and a link to a third user's file trade places again and again while Kelbo saves: no save ever
+// writes through the link, whatever moment the swap falls on.
+TEST_F(SaveFolderFaultTest, AFileSwappedForALinkDuringTheSaveIsNeverWrittenThrough)
+{
+    for (const Saver& saver : savers()) {
+        SCOPED_TRACE(saver.name);
+        const QString theirs = home().path();
+        ASSERT_TRUE(makeFile(theirs + "/" + saver.file, "theirs"));
+        if (::geteuid() == 0) {
+            ASSERT_TRUE(giveAwayTree(theirs));
+        }
+        freshSupport(home().path());
+        ASSERT_TRUE(QDir().mkpath(kelbo()));
+        ASSERT_TRUE(makeFile(kelbo() + "/" + saver.file, "{}"));
+        ASSERT_TRUE(QFile::link(theirs + "/" + saver.file, kelbo() + "/swap"));
+        const std::string before = snapshot(theirs);
+        // A start that reads the link's target finds no settings there, and says so when it keeps the file.
+        WarningCapture quiet;
+
+        std::atomic<bool> stop { false };
+        std::thread swapper([&] {
+            const QByteArray place = native(kelbo() + "/" + saver.file);
+            const QByteArray other = native(kelbo() + "/swap");
+            // One step each way, so the file and the link each stand there half of the time.
+            while (!stop)
+                ::renameat2(AT_FDCWD, place.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+        });
+        for (int i = 0; i < 200; ++i)
+            saver.save();
+        stop = true;
+        swapper.join();
+
+        EXPECT_EQ(snapshot(theirs), before);
+    }
+}
+
+} // namespace
