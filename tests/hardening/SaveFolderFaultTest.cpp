@@ -276,8 +276,8 @@ TEST_F(SaveFolderFaultTest, MissingFoldersAreMadeOnlyInsideAFolderOfTheUsers)
         const QString own = home().path();
         freshSupport(own + "/.local/share");
         EXPECT_TRUE(saver.save());
-        for (const QString& made : { "/.local", "/.local/share", "/.local/share/Velmora/Kelbo" })
-            EXPECT_EQ(QFileInfo(own + made).permissions() & 0x0077, 0) << made.toStdString();
+        for (const char* made : { "/.local", "/.local/share", "/.local/share/Velmora/Kelbo" })
+            EXPECT_EQ(QFileInfo(own + made).permissions() & 0x0077, 0) << made;
         EXPECT_TRUE(QFileInfo(own + "/.local/share/Velmora/Kelbo/" + saver.file).isFile());
 
         if (::geteuid() == 0) {
