@@ -189,7 +189,8 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
         const QList<QByteArray> said = standardErrorLines([&] { icon = finder.fileIcon(path, 16); });
         // A picture of 1,024 pixels, the largest of an .icns, takes 4 MB, and as much again while it is
         // scaled down.
-        EXPECT_LT(kelbotest::residentKb("VmHWM:") - before, 12 * 1024) << "KB more at the peak";
+        EXPECT_LT(kelbotest::residentKb("VmHWM:") - before, 12 * 1024 * kelbotest::kPeakFactor)
+            << "KB more at the peak";
         // The image readers say each failed decode there.
         EXPECT_LE(said.size(), 1) << said.join('\n').toStdString();
         ASSERT_FALSE(icon.isNull());

@@ -296,7 +296,8 @@ TEST_F(StandinDesktopTest, ARequestOfAnySizeUpToTheCapIsSentWholeAndOneAboveItIs
         const StandinDesktop::Reply tooLarge = desktop->request(kAi, "doJavaScript", values);
         // Encoding it would make several copies of its 16 MB: as text, escaped, and as the line.
         if (r.uncopied) {
-            EXPECT_LT(kelbotest::residentKb("VmHWM:") - before, 8 * 1024) << "KB more at the peak";
+            EXPECT_LT(kelbotest::residentKb("VmHWM:") - before, 8 * 1024 * kelbotest::kPeakFactor)
+                << "KB more at the peak";
         }
         EXPECT_FALSE(tooLarge.ok);
         EXPECT_TRUE(tooLarge.error.contains("too large")) << tooLarge.error.toStdString();

@@ -29,4 +29,11 @@ inline bool resetPeakMemory()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
+// Bounds on a peak are stretched by this: AddressSanitizer pads every block and holds freed memory back.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kPeakFactor = 2;
+#else
+inline constexpr int kPeakFactor = 1;
+#endif
+
 } // namespace kelbotest
