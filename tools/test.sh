@@ -25,7 +25,12 @@ else
     cmake -S "$root" -B "$build" -G Ninja -DKELBO_BUILD_TESTS=ON >/dev/null
     fuzz_seconds="${KELBO_FUZZ_SECONDS:-12}"
 fi
-cmake --build "$build" --parallel "$jobs"
+# The unit tests alone need neither Kelbo's own program nor the end-to-end and X11 test programs.
+targets=()
+if [ "$*" = "-L unit" ]; then
+    targets=(--target kelbo_unit_tests)
+fi
+cmake --build "$build" --parallel "$jobs" "${targets[@]}"
 status=0
 if [ "$fuzz_seconds" != 0 ]; then
     KELBO_FUZZ_SEED="${KELBO_FUZZ_SEED:-1}" KELBO_FUZZ_BUILD_DIR="${KELBO_FUZZ_BUILD_DIR:-$build-fuzz}" \
