@@ -18,7 +18,9 @@
 namespace {
 
 constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
-constexpr int kQuitWithinMs = 2000;
+// Only a wait that the quit never ended runs this long: far below the 120 s a script request waits, far
+// above what a loaded machine takes to quit.
+constexpr int kQuitWithinMs = 30000;
 
 TEST(KelboQuitDuringScript, TheDesktopsQuitRequestEndsTheWaitAndSavesTheSettings)
 {

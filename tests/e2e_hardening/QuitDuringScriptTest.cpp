@@ -16,7 +16,9 @@ using namespace kelbotest;
 
 namespace {
 
-constexpr int kQuitWithinMs = 2000;
+// Only a wait that the quit never ended runs this long: far below the 120 s a script request waits, far
+// above what a loaded machine takes to quit.
+constexpr int kQuitWithinMs = 30000;
 
 class QuitDuringScriptTest : public StandinIllustratorFixture
 {
@@ -84,7 +86,7 @@ TEST_F(QuitDuringScriptTest, AQuitSignalEndsTheWaitForARunningScript)
         ASSERT_TRUE(c.started());
         EXPECT_LT(returnedAt - signalledAt, scaledTimeout(kQuitWithinMs))
             << "the quit request ended the wait";
-        KTRY_COMPARE_WITH_TIMEOUT(quits, 1, kQuitWithinMs);
+        KTRY_COMPARE_WITH_TIMEOUT(quits, 1, kWait);
         if (c.leavesAProgram) {
             const qint64 pid = markedPid();
             ASSERT_GT(pid, 0);

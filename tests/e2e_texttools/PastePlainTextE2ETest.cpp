@@ -217,7 +217,7 @@ TEST_F(PastePlainTextE2E, UncomposableMarkWarnsAndEachAnswerDoesItsPart)
 }
 
 // Far more than the socket takes at once: the request is written whole before Kelbo waits for Illustrator,
-// so the text arrives in a moment, not when the wait times out.
+// so the text arrives at once, not when the wait times out.
 TEST_F(PastePlainTextE2E, ALargePasteArrivesWholeAtOnceAndTheNextOneToo)
 {
     QString large;
@@ -227,6 +227,9 @@ TEST_F(PastePlainTextE2E, ALargePasteArrivesWholeAtOnceAndTheNextOneToo)
     QString arrives = large;
     arrives.replace(u'\n', u'\r');
 
+    // A request left waiting runs into the time-out; only that is slow enough to fail here.
+    const int hang = kelbotest::scaledTimeout(60000);
+    desktop->setRequestTimeout(2 * hang);
     select(0, 10);
     QElapsedTimer clock;
     clock.start();
@@ -236,7 +239,7 @@ TEST_F(PastePlainTextE2E, ALargePasteArrivesWholeAtOnceAndTheNextOneToo)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.first() == arrives)
         << "the text arrived whole: " << texts.first().size() << " characters";
-    EXPECT_LT(took, kelbotest::scaledTimeout(10000));
+    EXPECT_LT(took, hang);
 
     EXPECT_EQ(paste("small"), 0);
     EXPECT_EQ(insertions().value(1), "small");

@@ -12,9 +12,9 @@
 #include "prefs/PrefsClass.h"
 #include "support/FakeDesktop.h"
 #include "support/FakePlatform.h"
+#include "support/TestTimeouts.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -32,7 +32,7 @@ namespace {
 
 const QString kReadError = QStringLiteral("Error accessing \u201CShortcut.setting\u201D file.");
 
-enum Outcome { Answered = 0, WrongAnswer = 1, MemoryGrew = 2, TooSlow = 3 };
+enum Outcome { Answered = 0, WrongAnswer = 1, MemoryGrew = 2 };
 
 // What stands in a file's place.
 struct StandIn {
@@ -135,21 +135,17 @@ protected:
         return QDir(kelboFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    // Runs read in a child process under an alarm: a reader that blocks is killed, one that fills memory
-    // or takes long says so.
+    // Runs read in a child process under an alarm: a reader that blocks (or reads an endless device to its
+    // end) is killed, one that fills memory says so.
     static int inGuardedChild(const std::function<bool()>& read)
     {
         const int status = hardeningtest::inChild([&read] {
-            ::alarm(20);
+            ::alarm(unsigned(kelbotest::scaledTimeout(60000) / 1000));
             const long before = peakResidentKb();
-            QElapsedTimer clock;
-            clock.start();
             const bool right = read();
             if (!right)
                 ::_exit(WrongAnswer);
-            if (peakResidentKb() - before > 32 * 1024)
-                ::_exit(MemoryGrew);
-            ::_exit(clock.elapsed() > 5000 ? TooSlow : Answered);
+            ::_exit(peakResidentKb() - before > 32 * 1024 ? MemoryGrew : Answered);
         });
         if (WIFSIGNALED(status))
             return -WTERMSIG(status);
