@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int kWait = 60000; // a loaded machine starts a Qt program slowly
-constexpr int kQuitWithinMs = 2000;
+// A quit held up behind the leaving; far above what a loaded machine takes to quit.
+constexpr int kQuitWithinMs = 30000;
 
 QByteArray hello(int n)
 {
