@@ -27,8 +27,8 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 #include "platform/linux/StandinProtocol.h"
+#include "support/IcnsFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +40,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QtEndian>
 #include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -192,31 +191,9 @@ void BM_RequestAboveTheCapRefused(benchmark::State& state)
 }
 BENCHMARK(BM_RequestAboveTheCapRefused)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QByteArray png(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray bigEndian(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToBigEndian(v, b.data());
-    return b;
-}
-
-QByteArray icns(const QList<QPair<QByteArray, QByteArray>>& entries)
-{
-    QByteArray body;
-    for (const auto& [type, data] : entries)
-        body += type + bigEndian(quint32(8 + data.size())) + data;
-    return "icns" + bigEndian(quint32(8 + body.size())) + body;
-}
+using kelbotest::icns;
+using kelbotest::png;
+using kelbotest::withoutEnd;
 
 // An application whose Info.plist names "ai", with the icon's bytes under each of these names.
 QString iconBundle(const QString& name, const QStringList& files, const QByteArray& bytes)
@@ -301,8 +278,8 @@ int main(int argc, char** argv)
     g_desktop->setRequestTimeout(600000);
     app.curentAppNativePath = kBundle;
 
-    const QByteArray broken2048 = png(2048).left(png(2048).lastIndexOf("IEND") - 4);
-    const QByteArray broken1024 = png(1024).left(png(1024).lastIndexOf("IEND") - 4);
+    const QByteArray broken2048 = withoutEnd(png(2048));
+    const QByteArray broken1024 = withoutEnd(png(1024));
     g_attack = iconBundle("Attack.app", { "ai.icns" },
                           icns(QList<QPair<QByteArray, QByteArray>>(64, { "ic10", broken2048 })));
     g_attackTwice = iconBundle("Twice.app", { "ai", "ai.icns" },

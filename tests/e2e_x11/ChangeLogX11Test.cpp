@@ -99,7 +99,8 @@ protected:
                           QString::number(row.center().y()), "click", "1" }));
         // Keys typed while the menu still holds the keyboard would go to it.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, kWait))
-            << "the menu closed";
+            << "the " << menuName.toStdString() << " menu closed once " << itemName.toStdString()
+            << " was clicked";
     }
     // The preferences window, opened from the tray menu; it is modal while it is open.
     QString openPreferences()

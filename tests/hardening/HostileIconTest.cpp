@@ -3,15 +3,14 @@
 // fixed budget of decoded pixels, which a failed decode spends; and only the small result is kept for the
 // run.
 #include "platform/linux/LinuxFinderInfo.h"
+#include "support/IcnsFiles.h"
 #include "support/PeakMemory.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QtEndian>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,38 +20,9 @@ namespace {
 const QByteArray kPlist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                           "<key>CFBundleIconFile</key><string>%1</string></dict></plist>\n";
 
-QByteArray png(int size, QColor colour)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray bigEndian(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToBigEndian(v, b.data());
-    return b;
-}
-
-// An .icns of the entries given by type, each holding its PNG.
-QByteArray icns(const QList<QPair<QByteArray, QByteArray>>& entries)
-{
-    QByteArray body;
-    for (const auto& [type, data] : entries)
-        body += type + bigEndian(quint32(8 + data.size())) + data;
-    return "icns" + bigEndian(quint32(8 + body.size())) + body;
-}
-
-// The PNG without its end chunk: every row decodes, and then the picture fails.
-QByteArray withoutEnd(const QByteArray& png)
-{
-    return png.left(png.lastIndexOf("IEND") - 4);
-}
+using kelbotest::icns;
+using kelbotest::png;
+using kelbotest::withoutEnd;
 
 // The lines written to standard error while f runs, by Qt or by the image libraries below it.
 template<typename F>
