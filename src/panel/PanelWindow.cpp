@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 
 QPointer<PanelWindow> PanelWindow::s_panel;
@@ -289,7 +290,7 @@ void PanelWindow::Event_CancelClose(bool appQuitting)
 
 void PanelWindow::Event_Close()
 {
-    const QRect g = geometry();
+    const QRect g = m_awaitingScreen ? m_shownFrame : geometry();
     Preferences::pIsMinimize = g.height() == kCollapsedHeight;
     Preferences::pPanelTop = g.top();
     Preferences::pPanelLeft = g.left();
@@ -322,9 +323,27 @@ void PanelWindow::Event_Resized()
         CanvasResize->show();
 }
 
+void PanelWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_shownFrame = geometry();
+    m_awaitingScreen = true;
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_awaitingScreen && !event->spontaneous())
+        m_shownFrame.moveTopLeft(pos());
+}
+
 void PanelWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_awaitingScreen && !event->spontaneous())
+        m_shownFrame.setSize(size());
     layoutControls();
     if (m_userResizing)
         Event_Resizing();
@@ -334,6 +353,7 @@ void PanelWindow::resizeEvent(QResizeEvent* event)
 
 void PanelWindow::paintEvent(QPaintEvent*)
 {
+    m_awaitingScreen = false;
     const bool dark = Platform::appearance().isDark();
     QPainter p(this);
     PanelPaint::window(p, width(), height(), dark);

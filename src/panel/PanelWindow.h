@@ -87,6 +87,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -107,6 +109,10 @@ private:
     bool m_resizable = true;
     int m_expandedMinimumWidth = kMinimumWidth;
     bool m_userResizing = false;
+    // A window manager taking the panel in may report it at the origin of a frame it has yet to place. Until
+    // the panel has been painted on screen, a close stores the frame it was shown at, changed only by Kelbo.
+    QRect m_shownFrame;
+    bool m_awaitingScreen = false;
     QPoint m_dragOffset;
     bool m_dragging = false;
     QPoint m_resizeStart;

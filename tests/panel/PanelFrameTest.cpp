@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -151,6 +152,37 @@ TEST_F(PanelFrame, AClosedPanelStoresWhatTheNextOneRestores)
             EXPECT_EQ(PanelWindow::existing(), nullptr) << "a closed panel is gone";
             KTRY_VERIFY(panel.isNull());
         }
+    }
+}
+
+// A window manager taking the panel in reparents it into a frame made at the screen's origin and only then
+// places that frame, so for a moment it reports the panel at 0,0. A panel closed in that moment (Illustrator
+// switched to again at once) must store the frame it was shown at, or the next panel opens in the corner;
+// once the panel is on screen, what the window manager reports (a move by Alt-drag) is stored.
+TEST_F(PanelFrame, AFrameReportedBeforeThePanelIsOnScreenIsNotStored)
+{
+    using WSI = QWindowSystemInterface;
+    for (const bool onScreen : { false, true }) {
+        SCOPED_TRACE(onScreen ? "on screen" : "being taken in");
+        Preferences::pIsMinimize = false;
+        showPanel(1, QRect(40, 40, 300, 250));
+        if (HasFatalFailure())
+            return;
+        closePanel();
+        // Shown again as a switch to Illustrator shows it, without waiting for it to be painted.
+        panel = PanelWindow::instance();
+        panel->show();
+        if (onScreen) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+            panel->repaint();
+        }
+        WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(0, 0, 300, 250));
+        ASSERT_EQ(panel->pos(), QPoint(0, 0)) << "the window manager's report reached the panel";
+        panel->Event_CancelClose(true);
+        panel->Event_Close();
+        EXPECT_EQ(QPoint(int(Preferences::pPanelLeft), int(Preferences::pPanelTop)),
+                  onScreen ? QPoint(0, 0) : QPoint(40, 40));
+        EXPECT_EQ(QSize(int(Preferences::pPanelWidth), int(Preferences::pPanelHeight)), QSize(300, 250));
     }
 }
 
