@@ -335,8 +335,12 @@ void PanelWindow::showEvent(QShowEvent* event)
 void PanelWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (m_awaitingScreen && !event->spontaneous())
+    if (!m_awaitingScreen)
+        return;
+    if (!event->spontaneous())
         m_shownFrame.moveTopLeft(pos());
+    else if (pos() == m_shownFrame.topLeft())
+        m_awaitingScreen = false; // the window manager has placed it
 }
 
 void PanelWindow::resizeEvent(QResizeEvent* event)
@@ -353,7 +357,6 @@ void PanelWindow::resizeEvent(QResizeEvent* event)
 
 void PanelWindow::paintEvent(QPaintEvent*)
 {
-    m_awaitingScreen = false;
     const bool dark = Platform::appearance().isDark();
     QPainter p(this);
     PanelPaint::window(p, width(), height(), dark);
@@ -370,6 +373,7 @@ void PanelWindow::paintEvent(QPaintEvent*)
 
 void PanelWindow::mousePressEvent(QMouseEvent* event)
 {
+    m_awaitingScreen = false; // what the user sees is on screen
     if (event->button() == Qt::LeftButton && event->position().y() < 16) {
         m_dragging = true;
         m_dragOffset = event->globalPosition().toPoint() - pos();

@@ -109,8 +109,9 @@ private:
     bool m_resizable = true;
     int m_expandedMinimumWidth = kMinimumWidth;
     bool m_userResizing = false;
-    // A window manager taking the panel in may report it at the origin of a frame it has yet to place. Until
-    // the panel has been painted on screen, a close stores the frame it was shown at, changed only by Kelbo.
+    // A window manager taking the panel in may report it, and even paint it, at the origin of a frame it has
+    // yet to place. Until it reports the panel where it was shown (or the user presses on it), a close stores
+    // the frame it was shown at, changed only by Kelbo.
     QRect m_shownFrame;
     bool m_awaitingScreen = false;
     QPoint m_dragOffset;

@@ -156,32 +156,36 @@ TEST_F(PanelFrame, AClosedPanelStoresWhatTheNextOneRestores)
 }
 
 // A window manager taking the panel in reparents it into a frame made at the screen's origin and only then
-// places that frame, so for a moment it reports the panel at 0,0. A panel closed in that moment (Illustrator
-// switched to again at once) must store the frame it was shown at, or the next panel opens in the corner;
-// once the panel is on screen, what the window manager reports (a move by Alt-drag) is stored.
-TEST_F(PanelFrame, AFrameReportedBeforeThePanelIsOnScreenIsNotStored)
+// places that frame, so for a moment it reports the panel at 0,0, painted there. A panel closed in that moment
+// (Illustrator switched to again at once) must store the frame it was shown at, or the next panel opens in
+// the corner; once the manager has reported the panel in its place, what it reports (an Alt-drag) is stored.
+TEST_F(PanelFrame, AFrameReportedBeforeThePanelIsPlacedIsNotStored)
 {
     using WSI = QWindowSystemInterface;
-    for (const bool onScreen : { false, true }) {
-        SCOPED_TRACE(onScreen ? "on screen" : "being taken in");
+    for (const bool placed : { false, true }) {
+        SCOPED_TRACE(placed ? "placed" : "being taken in");
         Preferences::pIsMinimize = false;
         showPanel(1, QRect(40, 40, 300, 250));
         if (HasFatalFailure())
             return;
         closePanel();
-        // Shown again as a switch to Illustrator shows it, without waiting for it to be painted.
+        // Shown again as a switch to Illustrator shows it.
         panel = PanelWindow::instance();
         panel->show();
-        if (onScreen) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-            panel->repaint();
+        const auto report = [this](const QPoint& at) {
+            WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(at, QSize(300, 250)));
+            ASSERT_EQ(panel->pos(), at) << "the window manager's report reached the panel";
+        };
+        report(QPoint(0, 0));
+        panel->repaint();
+        if (placed) {
+            report(QPoint(40, 40));
+            report(QPoint(100, 60));
         }
-        WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(0, 0, 300, 250));
-        ASSERT_EQ(panel->pos(), QPoint(0, 0)) << "the window manager's report reached the panel";
         panel->Event_CancelClose(true);
         panel->Event_Close();
         EXPECT_EQ(QPoint(int(Preferences::pPanelLeft), int(Preferences::pPanelTop)),
-                  onScreen ? QPoint(0, 0) : QPoint(40, 40));
+                  placed ? QPoint(100, 60) : QPoint(40, 40));
         EXPECT_EQ(QSize(int(Preferences::pPanelWidth), int(Preferences::pPanelHeight)), QSize(300, 250));
     }
 }
