@@ -290,7 +290,7 @@ void PanelWindow::Event_CancelClose(bool appQuitting)
 
 void PanelWindow::Event_Close()
 {
-    const QRect g = m_awaitingScreen ? m_shownFrame : geometry();
+    const QRect g = m_unplacedFrame.value_or(geometry());
     Preferences::pIsMinimize = g.height() == kCollapsedHeight;
     Preferences::pPanelTop = g.top();
     Preferences::pPanelLeft = g.left();
@@ -328,26 +328,25 @@ void PanelWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    m_shownFrame = geometry();
-    m_awaitingScreen = true;
+    m_unplacedFrame = geometry();
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!m_awaitingScreen)
+    if (!m_unplacedFrame)
         return;
     if (!event->spontaneous())
-        m_shownFrame.moveTopLeft(pos());
-    else if (pos() == m_shownFrame.topLeft())
-        m_awaitingScreen = false; // the window manager has placed it
+        m_unplacedFrame->moveTopLeft(pos());
+    else if (pos() == m_unplacedFrame->topLeft())
+        m_unplacedFrame.reset(); // the window manager has placed it
 }
 
 void PanelWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_awaitingScreen && !event->spontaneous())
-        m_shownFrame.setSize(size());
+    if (m_unplacedFrame && !event->spontaneous())
+        m_unplacedFrame->setSize(size());
     layoutControls();
     if (m_userResizing)
         Event_Resizing();
@@ -373,7 +372,7 @@ void PanelWindow::paintEvent(QPaintEvent*)
 
 void PanelWindow::mousePressEvent(QMouseEvent* event)
 {
-    m_awaitingScreen = false; // what the user sees is on screen
+    m_unplacedFrame.reset(); // what the user sees is on screen
     if (event->button() == Qt::LeftButton && event->position().y() < 16) {
         m_dragging = true;
         m_dragOffset = event->globalPosition().toPoint() - pos();

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -112,8 +113,7 @@ private:
     // A window manager taking the panel in may report it, and even paint it, at the origin of a frame it has
     // yet to place. Until it reports the panel where it was shown (or the user presses on it), a close stores
     // the frame it was shown at, changed only by Kelbo.
-    QRect m_shownFrame;
-    bool m_awaitingScreen = false;
+    std::optional<QRect> m_unplacedFrame;
     QPoint m_dragOffset;
     bool m_dragging = false;
     QPoint m_resizeStart;
