@@ -175,13 +175,14 @@ TEST_F(SaveFolderFaultTest, MissingFoldersAreMadeOnlyInsideAFolderOfTheUsers)
 // writes through the link, whatever moment the swap falls on.
 TEST_F(SaveFolderFaultTest, AFileSwappedForALinkDuringTheSaveIsNeverWrittenThrough)
 {
+    // A link to a file of the user's own is saved through.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
     for (const Saver& saver : savers()) {
         SCOPED_TRACE(saver.name);
         const QString theirs = home().path();
         ASSERT_TRUE(makeFile(theirs + "/" + saver.file, "theirs"));
-        if (::geteuid() == 0) {
-            ASSERT_TRUE(giveAwayTree(theirs));
-        }
+        ASSERT_TRUE(giveAwayTree(theirs));
         freshSupport(home().path());
         ASSERT_TRUE(QDir().mkpath(kelbo()));
         ASSERT_TRUE(makeFile(kelbo() + "/" + saver.file, "{}"));
