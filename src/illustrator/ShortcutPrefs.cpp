@@ -6,7 +6,6 @@
 #include "platform/Desktop.h"
 #include "platform/OwnFolder.h"
 #include "platform/Platform.h"
-#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -65,7 +64,10 @@ bool ShortcutSettingRead()
     if (place.isNull() || !place.Exists())
         return false;
 
-    const std::optional<QByteArray> read = RegularFile::read(place.NativePath());
+    // Read by the same rule as it is saved: what a save would refuse is not read either.
+    const std::optional<QByteArray> read
+        = OwnFolder::open(Platform::desktop().applicationSupportFolder(), kKelboFolder, false)
+              .read(kShortcutFileName);
     if (!read) {
         showReadError();
         return false;
@@ -88,10 +90,16 @@ bool ShortcutSettingRead()
 
 bool ShortcutSettingWrite()
 {
-    // Anything in the file's place but a file of the user's (a link, a pipe, a folder, another user's file)
-    // is left as it is, and the write fails.
-    const OwnFolder folder = OwnFolder::open(Platform::desktop().applicationSupportFolder(), kKelboFolder);
-    return folder.replace(kShortcutFileName, pArrRegist.join(QLatin1Char('\n')).toUtf8());
+    // Anything in the file's place but a file of the user's, or a link of the user's to one, is left as it
+    // is, and the write fails.
+    const QString support = Platform::desktop().applicationSupportFolder();
+    const OwnFolder folder = OwnFolder::open(support, kKelboFolder);
+    if (folder.replace(kShortcutFileName, pArrRegist.join(QLatin1Char('\n')).toUtf8()))
+        return true;
+    const QString path
+        = QDir(support).filePath(kKelboFolder.join(QLatin1Char('/')) + QLatin1Char('/') + kShortcutFileName);
+    qWarning("Kelbo: %s was not saved: %s", qPrintable(path), qPrintable(folder.error()));
+    return false;
 }
 
 } // namespace ShortcutPrefs

@@ -39,11 +39,12 @@ QStringList defaultLines();
 FolderItem getShortcutSettingFile();
 
 // Reads the file into pArrRegist. False, leaving the table as it was, when the file is missing, empty
-// or unreadable (the last also shows a message box).
+// or unreadable, OwnFolder's rule refusing it included (the last also shows a message box).
 bool ShortcutSettingRead();
 
 // Writes pArrRegist as the file, lines joined by LF, none after the last. The write is atomic: false,
-// with the earlier file left whole, when it fails.
+// with the earlier file left whole, when it fails or OwnFolder's rule refuses it, which is said in one line
+// on standard error.
 [[nodiscard]] bool ShortcutSettingWrite();
 
 } // namespace ShortcutPrefs

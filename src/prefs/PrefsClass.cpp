@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -62,16 +61,14 @@ QJsonValue PrefsClass::Get(const QString& key) const
 
 bool PrefsClass::Load()
 {
-    const QString folder = kelboFolderPath();
     // The whole chain, so that the first Save has a folder to write into.
-    if (!QFileInfo(folder).isDir())
-        openKelboFolder(true);
-    mPrefsFile = QDir(folder).filePath(kPrefsFileName);
+    const OwnFolder folder = openKelboFolder(true);
+    mPrefsFile = QDir(kelboFolderPath()).filePath(kPrefsFileName);
 
     // A file that is there but cannot be used holds the user's settings all the same: the first save keeps
     // it.
-    mKeepBeforeSave = QFileInfo(mPrefsFile).isFile();
-    const std::optional<QByteArray> bytes = RegularFile::read(mPrefsFile);
+    mKeepBeforeSave = folder.hasOwnFile(kPrefsFileName);
+    const std::optional<QByteArray> bytes = folder.read(kPrefsFileName);
     if (!bytes)
         return false;
     const QByteArray text = bytes->trimmed();
@@ -98,19 +95,34 @@ bool PrefsClass::Save()
     while (text.endsWith('\n'))
         text.chop(1);
     // Refused before anything is moved aside: a file past the cap would not be read at the next start.
-    if (text.size() > RegularFile::kMaxSize)
+    if (text.size() > RegularFile::kMaxSize) {
+        saidNotSaved(QStringLiteral("%1 bytes are more than the %2 MiB read back")
+                         .arg(text.size())
+                         .arg(RegularFile::kMaxSize / (1024 * 1024)));
         return false;
-    // Anything in the file's place but a file of the user's (a link, a pipe, a folder, another user's file)
-    // is left as it is, and the save fails.
+    }
+    // Anything in the file's place but a file of the user's, or a link of the user's to one, is left as it
+    // is, and the save fails.
     const OwnFolder folder = openKelboFolder(true);
     if (mKeepBeforeSave && folder.hasOwnFile(kPrefsFileName)) {
-        if (!folder.rename(kPrefsFileName, kBackupFileName))
-            return false; // never replaced unseen
+        if (!folder.rename(kPrefsFileName, kBackupFileName)) {
+            saidNotSaved(folder.error()); // never replaced unseen
+            return false;
+        }
         mKeepBeforeSave = false;
         qWarning("Kelbo: %s could not be read; it is kept as %s", qPrintable(mPrefsFile),
                  qPrintable(backupPath()));
     }
-    return folder.replace(kPrefsFileName, text);
+    if (!folder.replace(kPrefsFileName, text)) {
+        saidNotSaved(folder.error());
+        return false;
+    }
+    return true;
+}
+
+void PrefsClass::saidNotSaved(const QString& why) const
+{
+    qWarning("Kelbo: %s was not saved: %s", qPrintable(mPrefsFile), qPrintable(why));
 }
 
 void PrefsClass::Set(const QString& key, const QJsonValue& value)
@@ -120,12 +132,11 @@ void PrefsClass::Set(const QString& key, const QJsonValue& value)
 
 void PrefsClass::Remove(const std::function<bool(const QJsonObject& file)>& worthKeeping)
 {
-    const QString folderPath = kelboFolderPath();
-    if (!QFileInfo(folderPath).isDir())
-        return;
-    mPrefsFile = QDir(folderPath).filePath(kPrefsFileName);
-    mKeepBeforeSave = false;
     const OwnFolder folder = openKelboFolder(false);
+    if (!folder.isValid())
+        return;
+    mPrefsFile = QDir(kelboFolderPath()).filePath(kPrefsFileName);
+    mKeepBeforeSave = false;
     if (!folder.hasOwnFile(kPrefsFileName))
         return;
     // Kept beside it, in one step replacing an older backup: a reset by a key still held down from the

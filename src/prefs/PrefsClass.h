@@ -22,13 +22,14 @@ public:
     // The member's value; throws PreferenceNotFoundException when the document has none.
     virtual QJsonValue Get(const QString& key) const;
     // Locates the file (creating its folders) and replaces the document's content with what it
-    // holds. False when there is no file or it is not a JSON object; the document is then unchanged.
+    // holds. False when there is no file, OwnFolder's rule refuses it, or it is not a JSON object; the
+    // document is then unchanged.
     virtual bool Load();
     // Writes the whole document, pretty-printed, to the located file; false when nothing is
     // located or the write failed (the previous file then stays whole). Nothing is written when the text
-    // would be too large to be read back, or unless the folders from Application Support down and the file
-    // are the user's own and no link. A file that Load found but could not read is first moved aside to
-    // "Kelbo.pref.bak", which is said once on standard error; when it cannot be moved, nothing is written.
+    // would be too large to be read back, or where OwnFolder's rule refuses the folders or the file. A file
+    // that Load found but could not read is first moved aside to "Kelbo.pref.bak", which is said once on
+    // standard error; when it cannot be moved, nothing is written. A failed save says why there too.
     virtual bool Save();
     // Stores the value under the key, in memory only.
     virtual void Set(const QString& key, const QJsonValue& value);
@@ -52,6 +53,8 @@ private:
     static QString kelboFolderPath();
 
     QString backupPath() const;
+    // One line on standard error: the save was refused, and why.
+    void saidNotSaved(const QString& why) const;
 
     QJsonObject mPrefs;
     QString mPrefsFile;

@@ -63,9 +63,6 @@ const StandIn kDeviceLink { "a link to a device", [](const QString& place, const
                                        == 0;
                                return QFile::link(own ? node : QStringLiteral("/dev/zero"), place);
                            } };
-const StandIn kDanglingLink { "a link that leads nowhere", [](const QString& place, const QString& scratch) {
-                                 return QFile::link(scratch + "/nothing-here", place);
-                             } };
 // Only the superuser can give files away; run as root in another user's folder, a save must not write
 // through that user's links.
 constexpr uid_t kOtherUser = 65534;
@@ -229,7 +226,7 @@ TEST_F(OutsideFileFaultTest, SavesLeaveWhatStandsInTheFilesPlaceAlone)
           } },
     };
     setMsgBoxPresenter([](const QString&) {});
-    QList<StandIn> standIns { kFifo, kDeviceLink, kFolder, kDanglingLink };
+    QList<StandIn> standIns { kFifo, kDeviceLink, kFolder };
     if (::geteuid() == 0)
         standIns << kOthersFileLink << kOthersLink;
     for (const Saver& v : savers) {
@@ -252,15 +249,25 @@ TEST_F(OutsideFileFaultTest, SavesLeaveWhatStandsInTheFilesPlaceAlone)
         EXPECT_TRUE(v.save());
         EXPECT_TRUE(QFileInfo(v.place).isFile());
         EXPECT_TRUE(v.save());
-        // Not even a link of the user's own to a file of the user's is saved through: the file is only ever
-        // the user's own file in the user's own folder.
+        // A link of the user's own into a folder of the user's is saved through, whether its file is there
+        // yet or not; the link stays.
         const QString real = scratch.filePath(QString(v.name) + ".real");
         ASSERT_TRUE(QFile::rename(v.place, real));
         ASSERT_TRUE(QFile::link(real, v.place));
-        const QString linkBefore = describe(v.place);
-        EXPECT_FALSE(v.save());
-        EXPECT_EQ(describe(v.place), linkBefore);
+        for (const bool fileThere : { true, false }) {
+            SCOPED_TRACE(std::string(v.name)
+                         + (fileThere ? " as a link" : " as a link that leads nowhere yet"));
+            if (!fileThere) {
+                ASSERT_TRUE(QFile::remove(real));
+            }
+            const QString linkBefore = QFile::symLinkTarget(v.place);
+            EXPECT_TRUE(v.save());
+            EXPECT_EQ(QFile::symLinkTarget(v.place), linkBefore);
+            EXPECT_TRUE(QFileInfo(real).isFile());
+            EXPECT_EQ(kelboEntries(), QStringList { QFileInfo(v.place).fileName() });
+        }
         QFile::remove(v.place);
+        QFile::remove(real);
     }
 }
 

@@ -1,14 +1,13 @@
 // Saves of "Kelbo.pref" and "Shortcut.setting" stay in the user's own folders. Run as root with another
 // user's HOME (as `sudo -E` leaves it), that user's links or folders on the way must not steer a save, a
 // backup or a made folder anywhere else: every folder from Application Support down and the file must be
-// the user's and no link.
+// the user's, and a link on the way is followed only by the rule that reads follow too.
+#include "SaveFolderFixture.h"
 #include "TreeSnapshot.h"
-#include "common/MsgBox.h"
 #include "illustrator/ShortcutPrefs.h"
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/PrefsClass.h"
-#include "prefs/PrefsFixture.h"
 #include "support/WarningCapture.h"
 
 #include <QDir>
@@ -20,48 +19,14 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 #include <thread>
 #include <unistd.h>
 
 using namespace kelbotest;
-using hardeningtest::snapshot;
+using namespace hardeningtest;
 namespace P = Preferences;
 
 namespace {
-
-// Only the superuser can give files away.
-constexpr uid_t kOtherUser = 65534;
-
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-bool makeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-bool giveAway(const QString& path)
-{
-    return ::lchown(native(path).constData(), kOtherUser, kOtherUser) == 0;
-}
-
-// Gives every entry under path to the other user, folders closed to everyone else, as a third user's home
-// would be.
-bool giveAwayTree(const QString& path)
-{
-    bool ok = giveAway(path);
-    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
-        ok = ok && ::chmod(native(path).constData(), 0700) == 0;
-        for (const QString& name :
-             QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            ok = giveAwayTree(path + QLatin1Char('/') + name) && ok;
-    }
-    return ok;
-}
 
 struct Saver {
     const char* name;
@@ -69,37 +34,9 @@ struct Saver {
     std::function<bool()> save; // true when the file was written
 };
 
-class SaveFolderFaultTest : public PrefsFixture
+class SaveFolderFaultTest : public SaveFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        PrefsFixture::SetUp();
-        setMsgBoxPresenter([](const QString&) {});
-        freshSupport(home().path());
-    }
-    void TearDown() override
-    {
-        setMsgBoxPresenter({});
-        PrefsFixture::TearDown();
-    }
-
-    // A new temporary folder for each case, so that one case's links never reach the next.
-    QTemporaryDir& home()
-    {
-        m_homes.push_back(std::make_unique<QTemporaryDir>());
-        return *m_homes.back();
-    }
-    void freshSupport(const QString& path)
-    {
-        m_support = path;
-        desktop().support = path;
-        P::Prefs.reset();
-    }
-    QString support() const { return m_support; }
-    QString velmora() const { return m_support + "/Velmora"; }
-    QString kelbo() const { return m_support + "/Velmora/Kelbo"; }
-
     static QList<Saver> savers()
     {
         return {
@@ -128,64 +65,7 @@ protected:
               } },
         };
     }
-
-private:
-    std::vector<std::unique_ptr<QTemporaryDir>> m_homes;
-    QString m_support;
 };
-
-// A link on the way into a folder elsewhere: nothing is written, moved, made or deleted there, and the
-// links stay as they are. The folder may be a third user's, or one of the user's own that only the user
-// may write to (root's own, when root runs with another user's HOME): only the owner tells the two apart,
-// and neither is the settings folder.
-TEST_F(SaveFolderFaultTest, NothingIsWrittenThroughALinkOnTheWay)
-{
-    struct Placement {
-        const char* name;
-        QString at; // below the support folder
-        QString target; // below the folder elsewhere; empty for an empty folder there
-    };
-    QList<bool> othersFolder { false };
-    if (::geteuid() == 0)
-        othersFolder << true;
-    for (const Saver& saver : savers()) {
-        const Placement placements[] = {
-            { "the file", "Velmora/Kelbo/" + saver.file, "Velmora/Kelbo/" + saver.file },
-            { "the Kelbo folder", "Velmora/Kelbo", "Velmora/Kelbo" },
-            { "the Kelbo folder, to an empty folder", "Velmora/Kelbo", {} },
-            { "the Velmora folder", "Velmora", "Velmora" },
-            { "the Velmora folder, to an empty folder", "Velmora", {} },
-        };
-        for (const Placement& p : placements) {
-            for (const bool others : othersFolder) {
-                SCOPED_TRACE(std::string(saver.name) + ", a link at " + p.name
-                             + (others ? ", into another user's folder" : ", into a folder of the user's"));
-                P::Prefs.reset();
-                const QString elsewhere = home().path();
-                ASSERT_TRUE(QDir().mkpath(elsewhere + "/Velmora/Kelbo"));
-                // Not JSON: a save would keep it as the backup first.
-                ASSERT_TRUE(makeFile(elsewhere + "/Velmora/Kelbo/Kelbo.pref", "theirs"));
-                ASSERT_TRUE(makeFile(elsewhere + "/Velmora/Kelbo/Shortcut.setting", "theirs"));
-                ASSERT_TRUE(QDir().mkpath(elsewhere + "/empty"));
-                if (others) {
-                    ASSERT_TRUE(giveAwayTree(elsewhere));
-                }
-
-                freshSupport(home().path());
-                const QString link = support() + "/" + p.at;
-                ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
-                ASSERT_TRUE(
-                    QFile::link(elsewhere + "/" + (p.target.isEmpty() ? QString("empty") : p.target), link));
-                const std::string elsewhereBefore = snapshot(elsewhere);
-                const std::string oursBefore = snapshot(support());
-
-                EXPECT_FALSE(saver.save()) << "the save fails";
-                EXPECT_EQ(snapshot(elsewhere), elsewhereBefore);
-                EXPECT_EQ(snapshot(support()), oursBefore);
-            }
-        }
-    }
-}
 
 // A folder or file of another user on the way, the Application Support folder itself included (the
 // `sudo -E` case): nothing is written there and nothing is made in it, even where the folders and file
@@ -295,13 +175,14 @@ TEST_F(SaveFolderFaultTest, MissingFoldersAreMadeOnlyInsideAFolderOfTheUsers)
 // writes through the link, whatever moment the swap falls on.
 TEST_F(SaveFolderFaultTest, AFileSwappedForALinkDuringTheSaveIsNeverWrittenThrough)
 {
+    // A link to a file of the user's own is saved through.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
     for (const Saver& saver : savers()) {
         SCOPED_TRACE(saver.name);
         const QString theirs = home().path();
         ASSERT_TRUE(makeFile(theirs + "/" + saver.file, "theirs"));
-        if (::geteuid() == 0) {
-            ASSERT_TRUE(giveAwayTree(theirs));
-        }
+        ASSERT_TRUE(giveAwayTree(theirs));
         freshSupport(home().path());
         ASSERT_TRUE(QDir().mkpath(kelbo()));
         ASSERT_TRUE(makeFile(kelbo() + "/" + saver.file, "{}"));

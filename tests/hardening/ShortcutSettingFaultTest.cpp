@@ -1,6 +1,6 @@
 // "Shortcut.setting" under faults: a write that cannot finish, a folder in the file's place, and a Kelbo
 // killed in the middle of a save. The previous file stays whole, the write answers false, and the shortcut
-// window's Save says so and stays open.
+// window's Save says so and stays open; standard error says why.
 #include "ChildProcess.h"
 #include "common/MsgBox.h"
 #include "illustrator/ShortcutPrefs.h"
@@ -9,6 +9,7 @@
 #include "shortcuts/ShortcutFixture.h"
 #include "shortcuts/ShortcutWindow.h"
 #include "shortcuts/myListBox.h"
+#include "support/WarningCapture.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -183,11 +184,15 @@ TEST_F(ShortcutSettingFaultTest, TheWindowsSaveSaysSoAndStaysOpenWhenTheFileCann
     container.addToRow(FolderItem(makeScript("Tool.jsx")), scripts.LastIndex());
     const QStringList linesBefore = S::pArrRegist;
 
+    WarningCapture capture;
     {
         FileSizeLimit cap { 10 };
         container.PushButtonSave()->click();
     }
     EXPECT_EQ(messages, QStringList { kReadError });
+    ASSERT_EQ(capture.warnings().size(), 1) << "and one line on standard error says why";
+    EXPECT_TRUE(capture.warnings().first().contains("Shortcut.setting was not saved: "))
+        << capture.warnings().first().toStdString();
     EXPECT_EQ(readSetting(), kDefaultFile) << "the previous file is whole";
     EXPECT_EQ(S::pArrRegist, linesBefore) << "the lines in memory are still the file's";
     ASSERT_TRUE(window);
