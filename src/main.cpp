@@ -19,6 +19,15 @@ int main(int argc, char** argv)
         Platform::reset();
         return rc;
     }
+    // A second start ends here, before it reaches the display or anything of the running Kelbo's.
+    switch (LinuxPlatform::claimSession()) {
+    case LinuxPlatform::SessionClaim::Ours:
+        break;
+    case LinuxPlatform::SessionClaim::AskedTheRunningOne:
+        return 0;
+    case LinuxPlatform::SessionClaim::RunningOneSilent:
+        return 1;
+    }
     App app(argc, argv);
     LinuxPlatform::install();
     app._EarlyStartup();

@@ -9,8 +9,13 @@
 #include "platform/linux/LinuxKeyboardInput.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/SessionInstance.h"
 #include "platform/linux/StandinDesktop.h"
+#include "platform/linux/StandinProtocol.h"
 
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace LinuxPlatform {
@@ -24,9 +29,43 @@ void raiseDescriptorLimit()
     }
 }
 
+namespace {
+
+// The session claimed at start-up, until the application object takes it over.
+SessionInstance* g_session = nullptr;
+
+} // namespace
+
+SessionClaim claimSession()
+{
+    auto session = std::make_unique<SessionInstance>(StandinProtocol::socketName());
+    switch (session->claim()) {
+    case SessionInstance::Claim::Ours:
+        g_session = session.release();
+        return SessionClaim::Ours;
+    case SessionInstance::Claim::AskedTheRunningOne:
+        std::fprintf(stderr, "Kelbo is already running (process %lld); asked it to come to the front.\n",
+                     static_cast<long long>(session->runningPid()));
+        return SessionClaim::AskedTheRunningOne;
+    case SessionInstance::Claim::RunningOneSilent:
+        break;
+    }
+    std::fprintf(stderr,
+                 "Kelbo is already running in this session but did not answer; not starting another.\n");
+    return SessionClaim::RunningOneSilent;
+}
+
 void install()
 {
     raiseDescriptorLimit();
+    if (g_session && !g_session->parent()) {
+        // Lives as long as the application object: its socket goes with the event loop's end.
+        g_session->setParent(QCoreApplication::instance());
+        g_session->listen();
+        // What the Mac does for an application opened again: it is activated.
+        QObject::connect(g_session, &SessionInstance::reopenRequested, g_session,
+                         [] { Platform::desktop().activateThisApplication(); });
+    }
     Platform::install(std::make_unique<LinuxDesktop>());
     Platform::install(std::make_unique<LinuxAppearance>());
     Platform::install(std::make_unique<LinuxFinderInfo>());

@@ -58,24 +58,19 @@ inline void reportRefusalOnce(const QString& text)
     qWarning("%s", qPrintable(text));
 }
 
-// The socket's name: what KELBO_STANDIN_WORKSPACE says (tests give each run its own), else a socket in a
-// folder only this user can enter: $XDG_RUNTIME_DIR when it is one (sudo -E, su and some containers leave it
-// at a shared folder such as /tmp), else a folder of the user's own under the temporary folder, made on first
-// use. A name in a folder others can write could be taken first by another user, who would then see every
-// request. Empty, with the reason in *error, when even that folder is not private to this user.
-inline QString socketName(QString* error = nullptr)
+// A folder only this user can enter, for the sockets and locks of this user's session: $XDG_RUNTIME_DIR when
+// it is one (sudo -E, su and some containers leave it at a shared folder such as /tmp), else a folder of the
+// user's own under the temporary folder, made on first use. Empty, with the reason in *error, when even that
+// folder is not private to this user.
+inline QString privateFolder(QString* error = nullptr)
 {
-    const QString fromEnv = qEnvironmentVariable("KELBO_STANDIN_WORKSPACE");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    const QString fileName = QStringLiteral("/kelbo-standin-workspace");
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
         const QString refusal = runtime.startsWith(QLatin1Char('/'))
             ? privateFolderRefusal(runtime)
             : QStringLiteral("it is not an absolute path");
         if (refusal.isEmpty())
-            return runtime + fileName;
+            return runtime;
         reportRefusalOnce(
             QStringLiteral("Stand-in desktop: XDG_RUNTIME_DIR %1 is not a private folder of this "
                            "user (%2); a folder of the user's own is used instead")
@@ -91,10 +86,22 @@ inline QString socketName(QString* error = nullptr)
     }
     const QString refusal = privateFolderRefusal(folder);
     if (refusal.isEmpty())
-        return folder + fileName;
+        return folder;
     if (error)
         *error = QStringLiteral("%1 is not a private folder of this user: %2").arg(folder, refusal);
     return {};
+}
+
+// The socket's name: what KELBO_STANDIN_WORKSPACE says (tests give each run its own), else a socket in the
+// user's private folder. A name in a folder others can write could be taken first by another user, who would
+// then see every request. Empty, with the reason in *error, when there is no private folder.
+inline QString socketName(QString* error = nullptr)
+{
+    const QString fromEnv = qEnvironmentVariable("KELBO_STANDIN_WORKSPACE");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    const QString folder = privateFolder(error);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/kelbo-standin-workspace");
 }
 
 inline QByteArray encode(const QJsonObject& message)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One Kelbo per user and session, as the Mac runs an application once: a later start asks the running one
+// to come forward and ends.
+//
+// A session is one stand-in desktop of this user (its socket name, which is per user and which each test
+// sets to its own): two Kelbos on one desktop would fight over its socket. The running Kelbo holds a lock
+// on a file in the user's private folder, which the system drops with the process however it ends, so a
+// Kelbo killed outright never blocks the next start; beside it, a socket on which the holder hears later
+// starts. Both are named after the desktop's socket and live only in that private folder, so another user
+// can neither take nor answer them; a connection from another user is refused all the same.
+class SessionInstance : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Claim {
+        Ours, // this process is the session's Kelbo; it runs unguarded when no lock could be had
+        AskedTheRunningOne, // another runs and was asked to come forward
+        RunningOneSilent, // another holds the lock but could not be reached
+    };
+
+    // How long a later start tries to reach the running one: it may be between taking the lock and
+    // listening, or ending.
+    static constexpr int kReachMs = 2000;
+    // A connection must say what it wants this soon.
+    static constexpr int kRequestMs = 3000;
+
+    // For the session of the stand-in desktop on standinSocketName.
+    explicit SessionInstance(const QString& standinSocketName);
+    ~SessionInstance() override;
+
+    // Needs no application object: a later start ends before the toolkit is set up.
+    Claim claim();
+    // Once the session is ours and the application object exists: hears later starts.
+    void listen();
+    // The running Kelbo's process id once it was asked, else 0.
+    qint64 runningPid() const { return m_runningPid; }
+    // The files of the session, empty when the user has no private folder.
+    QString lockPath() const { return m_lockPath; }
+    QString socketPath() const { return m_socketPath; }
+
+signals:
+    // A later start asked this one to come forward.
+    void reopenRequested();
+
+private:
+    enum class Lock { Taken, HeldElsewhere, Unavailable };
+    Lock tryLock();
+    bool askRunning();
+    void onNewConnection();
+    void onRequest(QLocalSocket* socket);
+
+    QString m_lockPath;
+    QString m_socketPath;
+    int m_lockFd = -1;
+    QLocalServer* m_server = nullptr;
+    qint64 m_runningPid = 0;
+};
