@@ -10,6 +10,7 @@
 #include "support/FakePlatform.h"
 
 #include <QAction>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,17 @@ TEST_F(ChangeLogProcessTest, MenusShowTheStateKelboToldLastWithoutAsking)
     MainMenuBar::MainMenuBar()->updateMenuStates();
     EXPECT_EQ(showItemText(), Localized::kHideScriptPanel());
     EXPECT_EQ(kelbo->written, "");
+}
+
+// The engine's description of its start-up stays quiet; its warnings, and the page's messages, do not.
+TEST(ChangeLogProcessToolkitTest, TheEnginesStartUpDescriptionIsQuietItsWarningsAreNot)
+{
+    ChangeLogProcess::prepareToolkit();
+    const QLoggingCategory engine("qt.webenginecontext");
+    EXPECT_FALSE(engine.isInfoEnabled());
+    EXPECT_TRUE(engine.isWarningEnabled());
+    EXPECT_TRUE(engine.isCriticalEnabled());
+    EXPECT_TRUE(QLoggingCategory("js").isWarningEnabled());
 }
 
 } // namespace
