@@ -1,5 +1,7 @@
 // The change log's helper process, its menus joined to a Kelbo played by the test: what the menus pass on,
 // and what they show of what Kelbo tells them. A program of its own: the helper's menus are not Kelbo's.
+// Nothing here loads the web engine, so the suites are named apart from the change-log window's tests,
+// which run without leak checks.
 #include "app/ChangeLogProcess.h"
 
 #include "app/App.h"
@@ -29,7 +31,7 @@ public:
     QByteArray written;
 };
 
-class ChangeLogProcessTest : public ::testing::Test
+class HelperMenusTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -48,7 +50,7 @@ protected:
 
 // Every item that acts on the application reaches Kelbo as its name, in a window of the helper as well:
 // Bring All to Front is also a standard item, and the helper's own windows are not the ones it is for.
-TEST_F(ChangeLogProcessTest, TheApplicationsItemsGoToKelbo)
+TEST_F(HelperMenusTest, TheApplicationsItemsGoToKelbo)
 {
     QWidget window;
     window.show();
@@ -66,7 +68,7 @@ TEST_F(ChangeLogProcessTest, TheApplicationsItemsGoToKelbo)
 
 // A menu opening neither asks Kelbo nor waits for it: it shows the state Kelbo told last, which Kelbo tells
 // whenever it changes. Lines it does not know change nothing.
-TEST_F(ChangeLogProcessTest, MenusShowTheStateKelboToldLastWithoutAsking)
+TEST_F(HelperMenusTest, MenusShowTheStateKelboToldLastWithoutAsking)
 {
     kelbo->say("panel-shown\n");
     MainMenuBar::MainMenuBar()->updateMenuStates();
@@ -88,7 +90,7 @@ TEST_F(ChangeLogProcessTest, MenusShowTheStateKelboToldLastWithoutAsking)
 }
 
 // The engine's description of its start-up stays quiet; its warnings, and the page's messages, do not.
-TEST(ChangeLogProcessToolkitTest, TheEnginesStartUpDescriptionIsQuietItsWarningsAreNot)
+TEST(HelperToolkitTest, TheEnginesStartUpDescriptionIsQuietItsWarningsAreNot)
 {
     ChangeLogProcess::prepareToolkit();
     const QLoggingCategory engine("qt.webenginecontext");
