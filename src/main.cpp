@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/ChangeLogProcess.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxParentChannel.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QTimer>
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
         ChangeLogProcess::prepareToolkit();
         App helper(argc, argv);
         LinuxPlatform::installWindowPorts();
-        const int rc = ChangeLogProcess::run(helper);
+        const std::unique_ptr<LinuxParentChannel> kelbo = LinuxParentChannel::standardStreams();
+        const int rc = ChangeLogProcess::run(helper, *kelbo);
         Platform::reset();
         return rc;
     }

@@ -14,13 +14,11 @@ inline constexpr char kHelperArgument[] = "--change-log";
 
 // From the helper: the menu items that act on the application, by item name.
 QList<QByteArray> applicationItems();
-// From the helper: asks for the menu state, as one of its menus opens.
-inline constexpr char kMenuState[] = "MenuState";
 
 // From Kelbo: bring the window to the front (restoring it when minimised), or only raise it.
 inline constexpr char kShow[] = "show";
 inline constexpr char kRaise[] = "raise";
-// From Kelbo: the menu state, whether the script panel is hidden.
+// From Kelbo, whenever it changes: the menu state, whether the script panel is hidden.
 inline constexpr char kPanelHidden[] = "panel-hidden";
 inline constexpr char kPanelShown[] = "panel-shown";
 

@@ -4,44 +4,15 @@
 #include "app/ChangeLogChannel.h"
 #include "app/ChangeLogWindow.h"
 #include "app/MainMenuBar.h"
+#include "platform/ParentChannel.h"
 
-#include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QPointer>
-#include <QSocketNotifier>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 namespace ChangeLogProcess {
 
 namespace {
-
-// Kelbo's end of the channel: the helper's original standard output. Everything else the process prints
-// (the engine's own messages included) goes to standard error, so that nothing but these lines reaches
-// Kelbo there.
-int g_channel = -1;
-ChangeLogChannel::LineReader g_reader;
-bool g_panelHidden = false;
-
-void send(const QByteArray& line)
-{
-    const QByteArray data = line + '\n';
-    qsizetype done = 0;
-    while (g_channel >= 0 && done < data.size()) {
-        const ssize_t n = ::write(g_channel, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // Kelbo is gone; its input closing ends this process.
-            g_channel = -1;
-            return;
-        }
-        done += n;
-    }
-}
 
 void bringForward(QWidget* window)
 {
@@ -57,8 +28,7 @@ void endProcess()
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-// Handles one line from Kelbo; true when it was the menu state.
-bool handle(const QByteArray& line)
+void handle(const QByteArray& line, bool& panelHidden)
 {
     ChangeLogWindow* window = ChangeLogWindow::existing();
     if (line == ChangeLogChannel::kShow) {
@@ -68,46 +38,8 @@ bool handle(const QByteArray& line)
         if (window)
             window->raise();
     } else if (line == ChangeLogChannel::kPanelHidden || line == ChangeLogChannel::kPanelShown) {
-        g_panelHidden = line == ChangeLogChannel::kPanelHidden;
-        App::showPanelMenuState(g_panelHidden);
-        return true;
-    }
-    return false;
-}
-
-// Reads what Kelbo has sent and handles it; true when the menu state came. Kelbo gone ends the process.
-bool readInput()
-{
-    bool state = false;
-    char buffer[512];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return state;
-        if (n == 0) {
-            endProcess();
-            return state;
-        }
-        for (const QByteArray& line : g_reader.feed(QByteArray(buffer, n)))
-            state = handle(line) || state;
-    }
-}
-
-// The menus show the panel's state as Kelbo has it: asked for as a menu opens, waited for briefly. A Kelbo
-// busy running a script leaves the state last told.
-void askMenuState()
-{
-    send(ChangeLogChannel::kMenuState);
-    QDeadlineTimer deadline(250);
-    while (g_channel >= 0 && !deadline.hasExpired()) {
-        pollfd input { STDIN_FILENO, POLLIN, 0 };
-        const int n = ::poll(&input, 1, int(deadline.remainingTime()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || readInput())
-            return;
+        panelHidden = line == ChangeLogChannel::kPanelHidden;
+        App::showPanelMenuState(panelHidden);
     }
 }
 
@@ -123,37 +55,48 @@ void prepareToolkit()
     // The web view draws through the OpenGL context that Qt's contexts share; Qt makes it only when asked
     // before the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine describes its set-up at length each time it starts; its warnings still show, and
+    // QT_LOGGING_RULES still brings the description back.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
-int run(App& app)
+void attach(App& app, ParentChannel& kelbo)
 {
-    g_channel = ::dup(STDOUT_FILENO);
-    ::dup2(STDERR_FILENO, STDOUT_FILENO);
-    if (g_channel >= 0)
-        ::fcntl(g_channel, F_SETFD, FD_CLOEXEC);
-    // A write to a Kelbo that is gone fails instead of ending the process.
-    std::signal(SIGPIPE, SIG_IGN);
-    ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-
-    app.setApplicationName(QStringLiteral("Kelbo"));
-    app.setOrganizationName(QStringLiteral("Velmora"));
-    app.setWindowIcon(App::KelboIcon());
-
+    // Registered before the items' standard actions: Bring All to Front is one, and it is Kelbo's windows
+    // that it has to bring.
     MainMenuBar::MenuBar* bar = MainMenuBar::MainMenuBar();
+    QPointer<ParentChannel> channel = &kelbo;
     for (const QByteArray& name : ChangeLogChannel::applicationItems())
         bar->addMenuHandler(
             QString::fromLatin1(name),
-            [name] {
-                send(name);
+            [channel, name] {
+                if (channel)
+                    channel->write(name + '\n');
                 return true;
             },
             MainMenuBar::MenuBar::HandlerOrder::BeforeStandardAction);
-    QObject::connect(bar, &MainMenuBar::MenuBar::enableMenuItems, &app, [] { askMenuState(); });
-    app.setMenuLocalText();
-    App::showPanelMenuState(g_panelHidden);
+    // The menus show the state Kelbo told last: Kelbo tells it whenever it changes, and a menu opening
+    // never waits for it.
+    auto panelHidden = std::make_shared<bool>(false);
+    QObject::connect(bar, &MainMenuBar::MenuBar::enableMenuItems, &kelbo,
+                     [panelHidden] { App::showPanelMenuState(*panelHidden); });
+    App::showPanelMenuState(*panelHidden);
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [] { readInput(); });
+    auto reader = std::make_shared<ChangeLogChannel::LineReader>();
+    QObject::connect(&kelbo, &ParentChannel::received, &app, [reader, panelHidden](const QByteArray& data) {
+        for (const QByteArray& line : reader->feed(data))
+            handle(line, *panelHidden);
+    });
+    QObject::connect(&kelbo, &ParentChannel::closed, &app, [] { endProcess(); });
+}
+
+int run(App& app, ParentChannel& kelbo)
+{
+    app.setApplicationName(QStringLiteral("Kelbo"));
+    app.setOrganizationName(QStringLiteral("Velmora"));
+    app.setWindowIcon(App::KelboIcon());
+    app.setMenuLocalText();
+    attach(app, kelbo);
 
     QPointer<ChangeLogWindow> window = ChangeLogWindow::instance();
     QObject::connect(window, &QObject::destroyed, &app, [] { endProcess(); });

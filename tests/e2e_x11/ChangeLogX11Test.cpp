@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +118,58 @@ protected:
     bool ends(qint64 pid) const
     {
         return QTest::qWaitFor([&] { return !processRuns(pid); }, kWait);
+    }
+    // The change-log window opened from the modal preferences window's Help menu; empty when it did not
+    // open.
+    QString openChangeLogFromPreferences(QString& prefs)
+    {
+        prefs = openPreferences();
+        if (prefs.isEmpty() || !becomesActive(prefs))
+            return {};
+        chooseFromMenuBar(prefs, "HelpMenu", "HelpChangeLog");
+        return HasFatalFailure() ? QString() : waitForKelboWindow("^Change Log$");
+    }
+    // Windows from the bottom of the stack to its top, as the window manager keeps them.
+    static QStringList stacking()
+    {
+        const QString line = run("xprop", { "-root", "_NET_CLIENT_LIST_STACKING" }).value_or(QString());
+        QStringList windows;
+        for (const QString& id : line.section('#', 1).split(',', Qt::SkipEmptyParts))
+            windows << QString::number(id.trimmed().toULongLong(nullptr, 16));
+        return windows;
+    }
+    // A window's Motif hints: what it lets the window manager do with it, and the decorations it asks for.
+    static std::pair<uint, uint> motifHints(const QString& window)
+    {
+        const QString line = run("xprop", { "-id", window, "_MOTIF_WM_HINTS" }).value_or(QString());
+        const QStringList fields = line.section('=', 1).split(',');
+        if (fields.size() < 3)
+            return { 0, 0 };
+        return { fields.at(1).trimmed().toUInt(nullptr, 16), fields.at(2).trimmed().toUInt(nullptr, 16) };
+    }
+    // Stops the helper, then quits Kelbo as quit does it: Kelbo ends, and the helper and its engine with it.
+    void quitWithAStoppedHelper(const std::function<void(const QString& prefs)>& quit)
+    {
+        if (QStandardPaths::findExecutable("trayer").isEmpty())
+            GTEST_SKIP() << "trayer is not installed";
+        startKelboBesideTheTray();
+        if (HasFatalFailure())
+            return;
+        QString prefs;
+        const QString window = openChangeLogFromPreferences(prefs);
+        ASSERT_FALSE(window.isEmpty());
+        const qint64 helper = windowPid(window);
+        ASSERT_GT(helper, 0);
+        const QList<qint64> engine = processTree(helper);
+        ASSERT_EQ(::kill(pid_t(helper), SIGSTOP), 0);
+        quit(prefs);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(kelbo.waitForFinished(kWait));
+        EXPECT_EQ(kelbo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kelbo.exitCode(), 0);
+        for (const qint64 pid : engine)
+            EXPECT_TRUE(ends(pid)) << "process " << pid << " outlived Kelbo";
     }
 };
 
@@ -255,4 +309,99 @@ TEST_F(ChangeLogX11, AboutChosenInAModalWindowComesInFrontWithTheKeyboard)
     key("Return");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !visibleKelboWindows().contains(about); }, kWait));
     EXPECT_TRUE(becomesActive(prefs)) << "back to the preferences window";
+}
+
+// A helper that does not answer (stopped here) does not keep Kelbo from quitting, whether the desktop asks
+// Kelbo to quit or the user chooses File ▸ Quit in one of Kelbo's windows: Kelbo quits, and kills it.
+TEST_F(ChangeLogX11, AQuitBySignalEndsAStoppedHelper)
+{
+    quitWithAStoppedHelper([this](const QString&) { ::kill(pid_t(kelbo.processId()), SIGTERM); });
+}
+
+TEST_F(ChangeLogX11, FileQuitEndsAStoppedHelper)
+{
+    quitWithAStoppedHelper([this](const QString& prefs) {
+        activate(prefs);
+        ASSERT_TRUE(becomesActive(prefs));
+        chooseFromMenuBar(prefs, "FileMenu", "FileQuit");
+    });
+}
+
+// Window ▸ Bring All to Front chosen in the change log brings Kelbo's own windows in front of another
+// application's, and leaves the change log in front of them.
+TEST_F(ChangeLogX11, BringAllToFrontInTheChangeLogBringsKelbosWindows)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startKelboBesideTheTray();
+    if (HasFatalFailure())
+        return;
+    QString prefs;
+    const QString window = openChangeLogFromPreferences(prefs);
+    ASSERT_FALSE(window.isEmpty());
+    bringIllustrator();
+    if (HasFatalFailure())
+        return;
+    const auto below = [](const QString& a, const QString& b) {
+        const QStringList stack = stacking();
+        return stack.contains(a) && stack.contains(b) && stack.indexOf(a) < stack.indexOf(b);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return below(prefs, aiWindow) && below(window, aiWindow); }, kWait))
+        << "Illustrator in front of Kelbo's windows: " << stacking().join(' ').toStdString();
+    activate(window);
+    ASSERT_TRUE(becomesActive(window));
+    ASSERT_TRUE(below(prefs, aiWindow));
+
+    chooseFromMenuBar(window, "WindowMenu", "WindowBringAlltoFront");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return below(aiWindow, prefs) && below(prefs, window); }, kWait))
+        << "Kelbo's preferences in front of Illustrator, the change log in front of them: "
+        << stacking().join(' ').toStdString() << " (preferences " << prefs.toStdString() << ", Illustrator "
+        << aiWindow.toStdString() << ", change log " << window.toStdString() << ")";
+}
+
+// The helper run by hand from a terminal: its window offers the frame's buttons it has (close and minimize,
+// no maximize, as Window ▸ Zoom is not offered), its standard error carries no description of the engine's
+// start-up, and the terminal's input is left as it was, blocking, while it runs and once it has ended with
+// its input.
+TEST_F(ChangeLogX11, TheHelperRunFromATerminal)
+{
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    const int flags = ::fcntl(input[0], F_GETFL);
+    ASSERT_FALSE(flags & O_NONBLOCK);
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    // The pipe's own end, shared with this process as a terminal's input is shared with the shell.
+    helper.setChildProcessModifier([&input] { ::dup2(input[0], STDIN_FILENO); });
+    helper.start(QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"), { "--change-log" });
+    ASSERT_TRUE(helper.waitForStarted(kWait));
+    QString window;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window = kelbotest::xdotoolSearch({ "--onlyvisible", "--pid", QString::number(helper.processId()),
+                                                "--name", "^Change Log$" })
+                         .value(0);
+            return !window.isEmpty();
+        },
+        kWait));
+    EXPECT_EQ(::fcntl(input[0], F_GETFL), flags) << "while it runs";
+
+    constexpr uint kFunctionMinimize = 0x8, kFunctionMaximize = 0x10, kFunctionClose = 0x20;
+    constexpr uint kDecorationMinimize = 0x20, kDecorationMaximize = 0x40;
+    const auto [functions, decorations] = motifHints(window);
+    EXPECT_EQ(functions & (kFunctionMinimize | kFunctionMaximize | kFunctionClose),
+              kFunctionMinimize | kFunctionClose);
+    EXPECT_EQ(decorations & (kDecorationMinimize | kDecorationMaximize), kDecorationMinimize);
+
+    ::close(input[1]);
+    ASSERT_TRUE(helper.waitForFinished(kWait)) << "its input closed, it ends";
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(::fcntl(input[0], F_GETFL), flags) << "after it ended";
+    ::close(input[0]);
+    const QString errors = QString::fromLocal8Bit(helper.readAllStandardError());
+    EXPECT_FALSE(errors.contains("qt.webenginecontext") || errors.contains("Init Parameters"))
+        << errors.toStdString();
+    EXPECT_EQ(helper.readAllStandardOutput(), "") << "nothing but the channel's lines on standard output";
 }
