@@ -5,8 +5,9 @@
 //
 // Each benchmark's `peak_mb` counter is the most resident memory it added in one iteration.
 //
-// Run `bench/hostile_bench` from the build folder; it draws offscreen, or on X11 through bench/on-x11.sh. Last measured: medians of 3-5
-// repetitions on the shared 8-core machine at load 10-17, RelWithDebInfo, December 2026.
+// Run `bench/hostile_bench` from the build folder; it draws offscreen, or on X11 through bench/on-x11.sh.
+// Last measured: medians of 3-5 repetitions on the shared 8-core machine at load 10-17, RelWithDebInfo,
+// December 2026.
 // - a request sent whole and answered: 300,000 ASCII characters 15-20 ms; 1,000,000 mixed 72-100 ms;
 //   16 MB less 1 KB 1.3-1.8 s, 127 MB at the peak (the text copied as a string, escaped, as the line, and the
 //   peer's reading of it; fresh pages cost ~20 us each on this machine).
@@ -22,7 +23,9 @@
 //   of 7.5 MB (768 KB) 0.26-0.49 ms, 0.7-1.5 MB, was 12.3 s and 3.77 GB at the peak; the progressive JPEG of
 //   100,000 empty scans (1 MB) as the large entry 0.31-0.60 ms, 1-2 MB, was 9.1 s; as "ai" 0.31-0.65 ms,
 //   was 8.5 s; that JPEG just under the file cap (16.7 MB) as "ai" 16-17 ms, 32 MB (the file read), was
-//   about two minutes. Refused or read without their text, with no line on standard error.
+//   about two minutes; the drawing of 16.6 MB 0.02 ms, nothing added (not read: drawings stop at 1 MB), was
+//   862 ms and 45 MB; one of 1 MB, 43,600 shapes, takes 55 ms and 3.8 MB. Refused or read without their
+//   text, with no line on standard error.
 // - each script runner handed a pipe: 8-13 us.
 #include "../BenchHome.h"
 #include "app/App.h"
@@ -220,18 +223,20 @@ QString iconBundle(const QString& name, const QStringList& files, const QByteArr
     return path;
 }
 
-QString g_attack, g_attackTwice, g_attack1024, g_wellFormed, g_text, g_passes, g_passesNamed, g_passesAtCap;
+QString g_attack, g_attackTwice, g_attack1024, g_wellFormed, g_text, g_passes, g_passesNamed, g_passesAtCap,
+    g_shapes;
 
 // The bundle's icon at 16 points, read anew each time: the attack of 64 entries of 2,048 pixels, each a PNG
 // without its end chunk (1.3 MB), as "ai.icns", as both "ai" and "ai.icns", and with entries of 1,024
 // pixels; and a well-formed .icns of every size from 16 to 1,024 pixels as the floor. Then an .icns whose
 // one PNG of 16 pixels carries 100 compressed text chunks of 7.5 MB each (768 KB); a progressive JPEG of
 // 1,024 pixels made of 100,000 empty scans (1 MB) as the .icns's large entry and as the file "ai" itself;
-// and one of 1,677,700 scans just under the file cap (16.7 MB), as "ai".
+// one of 1,677,700 scans just under the file cap (16.7 MB), as "ai"; and a drawing of 690,000 shapes
+// (16.6 MB), as "ai.svg".
 void BM_BundleIcon(benchmark::State& state)
 {
-    const QString path = std::array { g_wellFormed, g_attack, g_attackTwice, g_attack1024,
-                                      g_text,       g_passes, g_passesNamed, g_passesAtCap }
+    const QString path = std::array { g_wellFormed, g_attack,      g_attackTwice, g_attack1024, g_text,
+                                      g_passes,     g_passesNamed, g_passesAtCap, g_shapes }
                              .at(state.range(0));
     // What the image readers say on standard error, counted.
     QTemporaryFile said;
@@ -255,7 +260,7 @@ void BM_BundleIcon(benchmark::State& state)
     state.counters["stderr_lines"]
         = benchmark::Counter(double(said.readAll().count('\n')), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BundleIcon)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BundleIcon)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each runner handed a pipe named like a script of its kind.
 void BM_RunnerOnAPipe(benchmark::State& state)
@@ -316,6 +321,9 @@ int main(int argc, char** argv)
     g_passes = iconBundle("Passes.app", { "ai.icns" }, icns({ { "ic10", passes } }));
     g_passesNamed = iconBundle("PassesNamed.app", { "ai" }, passes);
     g_passesAtCap = iconBundle("PassesAtCap.app", { "ai" }, manyPassJpeg(1024, 1677700));
+    g_shapes = iconBundle("Shapes.app", { "ai.svg" },
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+                              + QByteArray("<rect width=\"1\" x=\"1\"/>").repeated(690000) + "</svg>");
 
     std::thread illustrator(peer);
     QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);

@@ -181,6 +181,12 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\">"
           "<rect width=\"100000\" height=\"100000\" fill=\"red\"/></svg>",
           true },
+        { "a drawing of 600,000 shapes",
+          "Shapes.app",
+          { "ai.svg" },
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+              + QByteArray("<rect width=\"1\" x=\"1\"/>").repeated(600000) + "</svg>",
+          false },
         { "an .icns of 64 well-formed entries of 1,024 pixels",
           "Large.app",
           { "ai.icns" },

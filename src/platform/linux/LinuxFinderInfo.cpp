@@ -65,6 +65,9 @@ QString bundleIconName(const QString& plistPath)
 
 // An .icns with every size up to 1,024 pixels stays well below this.
 constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
+// A drawing costs time and memory in proportion to its size, whatever size it is drawn at; one made for an
+// icon is a small part of this. A larger one is not read.
+constexpr qint64 kMaxDrawingBytes = 1024 * 1024;
 // No picture decoded for an icon may take more memory than this (a 2,048-pixel square): an .icns entry of
 // 1,024 pixels takes 4 MB, while a small file can describe a picture of gigabytes.
 constexpr int kMaxDecodedMegabytes = 16;
@@ -448,9 +451,11 @@ QIcon bundleIcon(const QString& path, int n)
                                       name + QStringLiteral(".svg") }) {
         if (budget.exhausted())
             break;
+        const IconFormat format = iconFormatOfName(candidate);
         if (const std::optional<QByteArray> bytes
-            = RegularFile::read(resources.filePath(candidate), kMaxIconBytes)) {
-            const QIcon icon = iconFromBytes(*bytes, iconFormatOfName(candidate), n, budget);
+            = RegularFile::read(resources.filePath(candidate),
+                                format == IconFormat::Svg ? kMaxDrawingBytes : kMaxIconBytes)) {
+            const QIcon icon = iconFromBytes(*bytes, format, n, budget);
             if (!icon.isNull())
                 return icon;
         }
