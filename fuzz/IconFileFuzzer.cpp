@@ -1,6 +1,7 @@
 // An application bundle whose Info.plist names an icon file holding any bytes (an .icns, a PNG, a drawing or
-// none of them): reading it never fails on its own account, the application always shows an icon (its own
-// or the generic one), and only bitmaps of the sizes shown are kept.
+// none of them), under each name an icon is looked for, each read in its own format: reading it never fails
+// on its own account, the application always shows an icon (its own or the generic one), and only bitmaps
+// of the sizes shown are kept.
 #include "FuzzPorts.h"
 #include "platform/linux/LinuxFinderInfo.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 QString g_bundle;
-QString g_icon;
+QStringList g_icons;
 qint64 g_generic = 0; // the cache key of the icon an application without its own shows
 
 [[noreturn]] void fail(const char* what)
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     write(g_bundle + "/Contents/Info.plist",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
           "<key>CFBundleIconFile</key><string>icon</string></dict></plist>\n");
-    g_icon = g_bundle + "/Contents/Resources/icon";
+    for (const char* name : { "icon", "icon.png", "icon.svg" })
+        g_icons << g_bundle + "/Contents/Resources/" + name;
     // Also makes, before the first input, what lives for the run: the style, the theme, the fonts.
     const QString plain = scratch + "/Plain.app";
     QDir().mkpath(plain);
@@ -54,7 +56,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    write(g_icon, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const QString& icon : g_icons)
+        write(icon, bytes);
     // A new one each time: a bundle's icon is kept for the run.
     const LinuxFinderInfo finder;
     for (const int n : { 16, 40 }) {

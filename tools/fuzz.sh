@@ -35,22 +35,35 @@ if [ -n "${KELBO_FUZZ_SEED:-}" ]; then
     fresh=$(mktemp -d)
     trap 'rm -rf "$fresh"' EXIT
 fi
+# Targets that read files up to a cap of their own spend the last third of their time on inputs up to that
+# cap, lengths free from the start: what costs in proportion to a file's size never shows in short inputs.
+declare -A file_cap=([fuzz_icns]=$((16 * 1024 * 1024)))
 for name in "${targets[@]}"; do
     # New inputs go to the working corpus; the seeds in the source tree stay as they are.
     corpus="$build/corpus/$name"
     [ -n "$fresh" ] && corpus="$fresh/$name"
     artifacts="$build/artifacts/$name"
     mkdir -p "$corpus" "$artifacts"
-    log="$build/$name.log"
-    echo "== $name: ${seconds}s"
-    if "$build/fuzz/$name" "$corpus" "$root/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" "${extra[@]}" >"$log" 2>&1; then
-        grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || true
-        grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || true
-    else
-        echo "!! $name failed; its log: $log"
-        tail -n 60 "$log"
-        status=1
+    phases=("65536:$seconds:")
+    if [ -n "${file_cap[$name]:-}" ]; then
+        large=$((seconds / 3))
+        phases=("65536:$((seconds - large)):" "${file_cap[$name]}:$large:-len_control=0")
     fi
+    for phase in "${phases[@]}"; do
+        IFS=: read -r max_len phase_seconds phase_option <<<"$phase"
+        [ "$phase_seconds" -gt 0 ] || continue
+        log="$build/$name.$max_len.log"
+        echo "== $name: ${phase_seconds}s, inputs up to $max_len bytes"
+        if "$build/fuzz/$name" "$corpus" "$root/fuzz/corpus/$name" -max_total_time="$phase_seconds" -timeout=10 \
+            -rss_limit_mb=2048 -max_len="$max_len" ${phase_option:+"$phase_option"} -print_final_stats=1 \
+            -artifact_prefix="$artifacts/" "${extra[@]}" >"$log" 2>&1; then
+            grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || true
+            grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || true
+        else
+            echo "!! $name failed; its log: $log"
+            tail -n 60 "$log"
+            status=1
+        fi
+    done
 done
 exit $status

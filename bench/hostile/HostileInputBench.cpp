@@ -5,8 +5,9 @@
 //
 // Each benchmark's `peak_mb` counter is the most resident memory it added in one iteration.
 //
-// Run `bench/hostile_bench` from the build folder; it draws offscreen. Last measured: medians of 3-5
-// repetitions on the shared 8-core machine at load 10-17, RelWithDebInfo, December 2026.
+// Run `bench/hostile_bench` from the build folder; it draws offscreen, or on X11 through bench/on-x11.sh.
+// Last measured: medians of 3-5 repetitions on the shared 8-core machine at load 10-17, RelWithDebInfo,
+// December 2026.
 // - a request sent whole and answered: 300,000 ASCII characters 15-20 ms; 1,000,000 mixed 72-100 ms;
 //   16 MB less 1 KB 1.3-1.8 s, 127 MB at the peak (the text copied as a string, escaped, as the line, and the
 //   peer's reading of it; fresh pages cost ~20 us each on this machine).
@@ -17,6 +18,14 @@
 //   error, was 3.78 s, 17.4 MB and 128 lines; under both "ai" and "ai.icns" 7-11 ms, was 8.4 s and 256 lines;
 //   the same with entries of 1,024 pixels (decoded, failing) 47-56 ms, 4.5 MB and one line, was 1.1 s
 //   and 128 lines.
+// - the bundle icon, files others could hand the user (medians of 3, load 5-6, December 2026; offscreen,
+//   offscreen with a display, and X11 alike): the .icns whose 16-pixel PNG carries 100 compressed text chunks
+//   of 7.5 MB (768 KB) 0.26-0.49 ms, 0.7-1.5 MB, was 12.3 s and 3.77 GB at the peak; the progressive JPEG of
+//   100,000 empty scans (1 MB) as the large entry 0.31-0.60 ms, 1-2 MB, was 9.1 s; as "ai" 0.31-0.65 ms,
+//   was 8.5 s; that JPEG just under the file cap (16.7 MB) as "ai" 16-17 ms, 32 MB (the file read), was
+//   about two minutes; the drawing of 16.6 MB 0.02 ms, nothing added (not read: drawings stop at 1 MB), was
+//   862 ms and 45 MB; one of 1 MB, 43,600 shapes, takes 55 ms and 3.8 MB. Refused or read without their
+//   text, with no line on standard error.
 // - each script runner handed a pipe: 8-13 us.
 #include "../BenchHome.h"
 #include "app/App.h"
@@ -192,8 +201,10 @@ void BM_RequestAboveTheCapRefused(benchmark::State& state)
 BENCHMARK(BM_RequestAboveTheCapRefused)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using kelbotest::icns;
+using kelbotest::manyPassJpeg;
 using kelbotest::png;
 using kelbotest::withoutEnd;
+using kelbotest::withTextChunks;
 
 // An application whose Info.plist names "ai", with the icon's bytes under each of these names.
 QString iconBundle(const QString& name, const QStringList& files, const QByteArray& bytes)
@@ -212,15 +223,21 @@ QString iconBundle(const QString& name, const QStringList& files, const QByteArr
     return path;
 }
 
-QString g_attack, g_attackTwice, g_attack1024, g_wellFormed;
+QString g_attack, g_attackTwice, g_attack1024, g_wellFormed, g_text, g_passes, g_passesNamed, g_passesAtCap,
+    g_shapes;
 
 // The bundle's icon at 16 points, read anew each time: the attack of 64 entries of 2,048 pixels, each a PNG
 // without its end chunk (1.3 MB), as "ai.icns", as both "ai" and "ai.icns", and with entries of 1,024
-// pixels; and a well-formed .icns of every size from 16 to 1,024 pixels as the floor.
+// pixels; and a well-formed .icns of every size from 16 to 1,024 pixels as the floor. Then an .icns whose
+// one PNG of 16 pixels carries 100 compressed text chunks of 7.5 MB each (768 KB); a progressive JPEG of
+// 1,024 pixels made of 100,000 empty scans (1 MB) as the .icns's large entry and as the file "ai" itself;
+// one of 1,677,700 scans just under the file cap (16.7 MB), as "ai"; and a drawing of 690,000 shapes
+// (16.6 MB), as "ai.svg".
 void BM_BundleIcon(benchmark::State& state)
 {
-    const QString path
-        = std::array { g_wellFormed, g_attack, g_attackTwice, g_attack1024 }.at(state.range(0));
+    const QString path = std::array { g_wellFormed, g_attack,      g_attackTwice, g_attack1024, g_text,
+                                      g_passes,     g_passesNamed, g_passesAtCap, g_shapes }
+                             .at(state.range(0));
     // What the image readers say on standard error, counted.
     QTemporaryFile said;
     said.open();
@@ -243,7 +260,7 @@ void BM_BundleIcon(benchmark::State& state)
     state.counters["stderr_lines"]
         = benchmark::Counter(double(said.readAll().count('\n')), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BundleIcon)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BundleIcon)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each runner handed a pipe named like a script of its kind.
 void BM_RunnerOnAPipe(benchmark::State& state)
@@ -264,7 +281,9 @@ BENCHMARK(BM_RunnerOnAPipe)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless told otherwise (bench/on-x11.sh runs it on X11).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     g_dir = &dir;
     enterHomeOfItsOwn(dir.filePath("home"), "kelbo-bench-hostile-" + QString::number(::getpid()));
@@ -296,6 +315,15 @@ int main(int argc, char** argv)
                                                                     { "icp4", 16 } })
         every.append({ type, png(size) });
     g_wellFormed = iconBundle("Good.app", { "ai.icns" }, icns(every));
+    g_text
+        = iconBundle("Text.app", { "ai.icns" }, icns({ { "icp4", withTextChunks(png(16), 100, 15 << 19) } }));
+    const QByteArray passes = manyPassJpeg(1024, 100000);
+    g_passes = iconBundle("Passes.app", { "ai.icns" }, icns({ { "ic10", passes } }));
+    g_passesNamed = iconBundle("PassesNamed.app", { "ai" }, passes);
+    g_passesAtCap = iconBundle("PassesAtCap.app", { "ai" }, manyPassJpeg(1024, 1677700));
+    g_shapes = iconBundle("Shapes.app", { "ai.svg" },
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+                              + QByteArray("<rect width=\"1\" x=\"1\"/>").repeated(690000) + "</svg>");
 
     std::thread illustrator(peer);
     QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);

@@ -1,13 +1,15 @@
-// Bundle icons that are small on disk and huge decoded, or made to fail only once decoded in full: a picture
-// is decoded at the size it is shown at, from the entry made for that size; all the work on one icon shares a
-// fixed budget of decoded pixels, which a failed decode spends; and only the small result is kept for the
-// run.
+// Bundle icons that are small on disk and huge decoded, made to fail only once decoded in full, or costly to
+// read in other ways: a picture is decoded at the size it is shown at, from the entry made for that size; all
+// the work on one icon shares a fixed budget of decoded pixels, which a failed decode spends; a file is read
+// only in the format its name or its container gives, without the parts that are no picture; and only the
+// small result is kept for the run.
 #include "platform/linux/LinuxFinderInfo.h"
 #include "support/IcnsFiles.h"
 #include "support/PeakMemory.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -21,8 +23,10 @@ const QByteArray kPlist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist ve
                           "<key>CFBundleIconFile</key><string>%1</string></dict></plist>\n";
 
 using kelbotest::icns;
+using kelbotest::manyPassJpeg;
 using kelbotest::png;
 using kelbotest::withoutEnd;
+using kelbotest::withTextChunks;
 
 // The lines written to standard error while f runs, by Qt or by the image libraries below it.
 template<typename F>
@@ -46,6 +50,11 @@ QList<QByteArray> standardErrorLines(F&& f)
 QColor centre(const QIcon& icon, int size)
 {
     return icon.pixmap(QSize(size, size)).toImage().pixelColor(size / 2, size / 2);
+}
+
+QImage bitmap(const QIcon& icon, int size)
+{
+    return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 class HostileIconTest : public ::testing::Test
@@ -78,6 +87,7 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
     const QByteArray huge = png(3000, Qt::red);
     const QByteArray large = png(1024, Qt::red);
     const QByteArray broken = withoutEnd(png(2048, Qt::red));
+    const QByteArray broken1024 = withoutEnd(large);
     const auto repeated = [](const QByteArray& type, const QByteArray& entry) {
         return QList<QPair<QByteArray, QByteArray>>(64, { type, entry });
     };
@@ -103,7 +113,7 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
         QString bundle;
         QStringList files; // the Info.plist names the first
         QByteArray bytes;
-        bool shown; // drawn at the small size, or refused
+        bool shown; // drawn at the small size, or refused: the icon of a bundle of its kind without one
     };
     const Case cases[] = {
         { "an .icns of 32 large entries",
@@ -116,15 +126,44 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
           { "ai.icns" },
           icns({ { "ic11", huge }, { "icp5", huge }, { "ic12", huge } }),
           false },
-        { "an .icns of 64 entries of 2,048 pixels that fail once decoded, under both names",
+        { "an .icns of 64 entries of 2,048 pixels that fail once decoded",
           "Broken.app",
-          { "ai", "ai.icns" },
+          { "ai.icns" },
           icns(repeated("ic10", broken)),
           false },
-        { "an .icns of 64 entries of 1,024 pixels that fail once decoded",
+        { "an .icns of 64 entries of 1,024 pixels that fail once decoded, under both names",
           "Broken1024.app",
+          { "ai", "ai.icns" },
+          icns(repeated("ic10", broken1024)),
+          false },
+        // Each chunk would be inflated, and its text kept, while the picture is read.
+        { "an .icns whose PNG carries compressed text chunks of 7.5 MB",
+          "Text.app",
           { "ai.icns" },
-          icns(repeated("ic10", withoutEnd(large))),
+          icns({ { "ic11", withTextChunks(png(32, Qt::red), 8, 15 << 19) } }),
+          true },
+        { "a PNG carrying compressed text chunks of 7.5 MB, in a script bundle",
+          "Text.scptd",
+          { "tool.png" },
+          withTextChunks(png(32, Qt::red), 8, 15 << 19),
+          true },
+        // Each scan is a pass over every block; no icon comes in JPEG.
+        { "an .icns whose large entry is a progressive JPEG of 4,000 scans",
+          "Passes.app",
+          { "ai.icns" },
+          icns({ { "ic10", manyPassJpeg(1024, 4000) } }),
+          false },
+        { "a progressive JPEG of 4,000 scans under every name an icon is looked for",
+          "Passes2.app",
+          { "ai", "ai.icns", "ai.png", "ai.svg" },
+          manyPassJpeg(1024, 4000),
+          false },
+        { "a drawing holding a progressive JPEG of 4,000 scans",
+          "Passes3.app",
+          { "ai.svg" },
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\"><image width=\"32\" "
+          "height=\"32\" href=\"data:image/jpeg;base64,"
+              + manyPassJpeg(1024, 4000).toBase64() + "\"/></svg>",
           false },
         { "a PNG of 2,048 pixels that fails once decoded, in a script bundle",
           "Broken.scptd",
@@ -142,6 +181,12 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\">"
           "<rect width=\"100000\" height=\"100000\" fill=\"red\"/></svg>",
           true },
+        { "a drawing of 600,000 shapes",
+          "Shapes.app",
+          { "ai.svg" },
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+              + QByteArray("<rect width=\"1\" x=\"1\"/>").repeated(600000) + "</svg>",
+          false },
         { "an .icns of 64 well-formed entries of 1,024 pixels",
           "Large.app",
           { "ai.icns" },
@@ -153,6 +198,9 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
         SCOPED_TRACE(c.name);
         ASSERT_LT(c.bytes.size(), 16 * 1024 * 1024) << "under the file cap";
         const QString path = bundle(c.bundle, c.files, c.bytes);
+        const QString bare = dir.filePath("Bare." + QFileInfo(path).suffix());
+        ASSERT_TRUE(QDir().mkpath(bare));
+        const QIcon without = finder.fileIcon(bare, 16);
         ASSERT_TRUE(kelbotest::resetPeakMemory());
         const qint64 before = kelbotest::residentKb("VmRSS:");
         QIcon icon;
@@ -164,8 +212,12 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
         // The image readers say each failed decode there.
         EXPECT_LE(said.size(), 1) << said.join('\n').toStdString();
         ASSERT_FALSE(icon.isNull());
-        EXPECT_EQ(centre(icon, 16) == QColor(Qt::red), c.shown);
-        EXPECT_EQ(centre(icon, 32) == QColor(Qt::red), c.shown);
+        for (const int size : { 16, 32 }) {
+            if (c.shown)
+                EXPECT_EQ(centre(icon, size), QColor(Qt::red)) << size;
+            else
+                EXPECT_TRUE(bitmap(icon, size) == bitmap(without, size)) << size;
+        }
     }
 }
 

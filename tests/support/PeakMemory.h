@@ -29,11 +29,20 @@ inline bool resetPeakMemory()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-// Bounds on a peak are stretched by this: AddressSanitizer pads every block and holds freed memory back.
+// Whether AddressSanitizer is built in: gcc says so by a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kPeakFactor = 2;
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
 #else
-inline constexpr int kPeakFactor = 1;
+inline constexpr bool kAddressSanitizer = false;
 #endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
+// Bounds on a peak are stretched by this: AddressSanitizer pads every block and holds freed memory back.
+inline constexpr int kPeakFactor = kAddressSanitizer ? 2 : 1;
 
 } // namespace kelbotest

@@ -65,6 +65,9 @@ QString bundleIconName(const QString& plistPath)
 
 // An .icns with every size up to 1,024 pixels stays well below this.
 constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
+// A drawing costs time and memory in proportion to its size, whatever size it is drawn at; one made for an
+// icon is a small part of this. A larger one is not read.
+constexpr qint64 kMaxDrawingBytes = 1024 * 1024;
 // No picture decoded for an icon may take more memory than this (a 2,048-pixel square): an .icns entry of
 // 1,024 pixels takes 4 MB, while a small file can describe a picture of gigabytes.
 constexpr int kMaxDecodedMegabytes = 16;
@@ -145,6 +148,83 @@ bool isIcnsMaskType(QByteArrayView type)
     return types.contains(type.toByteArray());
 }
 
+// Qt's .icns reader hands an entry or a mask that starts with either to another reader: a PNG with all its
+// chunks, a JPEG 2000 to whatever reader claims its bytes.
+constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr QByteArrayView kJpeg2000Signature("\0\0\0\x0cjP  \r\n\x87\n", 12);
+
+// The formats an icon file comes in, by the file's name: an .icns whatever else it is called, as the name
+// in an Info.plist is most often given without its extension.
+enum class IconFormat { Icns, Png, Svg };
+
+IconFormat iconFormatOfName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
+        return IconFormat::Png;
+    if (suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+        return IconFormat::Svg;
+    return IconFormat::Icns;
+}
+
+// The chunks of a PNG that make its picture, up to its end chunk; null when the bytes are no PNG or hold a
+// critical chunk of a kind not known here. libpng inflates every compressed text chunk, whatever it holds,
+// and Qt keeps them all: the other chunks are dropped unread.
+QByteArray pictureChunksOfPng(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(kPngSignature))
+        return {};
+    QByteArray kept = kPngSignature.toByteArray();
+    for (qsizetype at = kPngSignature.size(); bytes.size() - at >= 12;) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.data() + at);
+        if (length > quint64(bytes.size() - at - 12))
+            break;
+        const QByteArrayView type = bytes.sliced(at + 4, 4);
+        const qsizetype chunk = 12 + qsizetype(length);
+        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND")
+            kept += bytes.sliced(at, chunk);
+        else if (!(type.front() & 0x20))
+            return {};
+        if (type == "IEND")
+            break;
+        at += chunk;
+    }
+    return kept;
+}
+
+// A reader of the bytes in that format alone: given a format, Qt's readers would otherwise fall back on any
+// reader that claims the bytes.
+class FormatReader
+{
+public:
+    FormatReader(const QByteArray& bytes, const char* format)
+        : m_bytes(bytes)
+    {
+        m_buffer.setBuffer(&m_bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setAutoDetectImageFormat(false);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(format);
+    }
+    QImageReader* operator->() { return &m_reader; }
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
+
+// Qt's drawing reader also reads compressed drawings and loads the pictures a drawing names or embeds, in
+// any format: a drawing is read only when it is plain XML without any.
+bool isPlainDrawing(const QByteArray& bytes)
+{
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("image"))
+            return false;
+    return !xml.hasError();
+}
+
 QByteArray bigEndian32(quint32 v)
 {
     QByteArray b(4, '\0');
@@ -158,12 +238,12 @@ QByteArray bigEndian32(quint32 v)
 class IconFile
 {
 public:
-    IconFile(const QByteArray& bytes, IconBudget& budget)
+    IconFile(const QByteArray& bytes, IconFormat format, IconBudget& budget)
         : m_bytes(bytes)
         , m_budget(budget)
-        , m_icns(bytes.startsWith("icns"))
+        , m_format(format)
     {
-        if (m_icns)
+        if (m_format == IconFormat::Icns)
             readIcnsBlocks();
     }
 
@@ -171,7 +251,7 @@ public:
     // budget. Asked for the larger size first, a plain picture is decoded once.
     QImage at(int size)
     {
-        if (m_icns)
+        if (m_format == IconFormat::Icns)
             return icnsAt(size);
         if (m_keptFor == 0) {
             m_keptFor = size;
@@ -200,7 +280,7 @@ private:
     // the masks of the old kinds.
     void readIcnsBlocks()
     {
-        if (m_bytes.size() < 8)
+        if (m_bytes.size() < 8 || !m_bytes.startsWith("icns"))
             return;
         const qsizetype end
             = qMin<qsizetype>(m_bytes.size(), qFromBigEndian<quint32>(m_bytes.constData() + 4));
@@ -209,7 +289,9 @@ private:
             const quint32 length = qFromBigEndian<quint32>(m_bytes.constData() + at + 4);
             if (length < 8 || length > quint64(end - at))
                 break;
-            if (isIcnsMaskType(type))
+            const QByteArrayView data(m_bytes.constData() + at + 8, length - 8);
+            if (isIcnsMaskType(type) && !data.startsWith(kPngSignature)
+                && !data.startsWith(kJpeg2000Signature))
                 m_masks += m_bytes.mid(at, length);
             if (const int size = icnsEntrySize(type))
                 m_entries.append({ type.toByteArray(), at + 8, qsizetype(length) - 8, size, false });
@@ -252,37 +334,31 @@ private:
     }
 
     // The entry's picture; null, at no cost, for one this system cannot read, larger than an entry may be or
-    // beyond the budget. One that fails once decoded spends the budget.
+    // beyond the budget. One that fails once decoded spends the budget. Entries are PNGs or of the old kinds;
+    // those in JPEG 2000, and whatever else, are not read.
     QImage decodeEntry(const Entry& e)
     {
         const QByteArray data = QByteArray::fromRawData(m_bytes.constData() + e.offset, e.length);
-        const bool png = data.startsWith("\x89PNG\r\n\x1a\n");
         QImage image;
-        if (!png && isLegacyIcnsType(e.type)) {
+        if (data.startsWith(kPngSignature)) {
+            const QByteArray picture = pictureChunksOfPng(data);
+            // A PNG's size is in its first chunk, which must come first; no reader is made for one refused.
+            if (picture.size() < 24 || picture.mid(12, 4) != "IHDR")
+                return {};
+            const QSize size(qFromBigEndian<qint32>(picture.constData() + 16),
+                             qFromBigEndian<qint32>(picture.constData() + 20));
+            if (!fitsAnEntry(size) || !m_budget.spend(size))
+                return {};
+            FormatReader reader(picture, "png");
+            const DecodingLimit limit;
+            image = reader->read();
+        } else if (isLegacyIcnsType(e.type) && !data.startsWith(kJpeg2000Signature)) {
             // Four bytes a pixel at most, and the padding some writers put before a compressed one.
             if (data.size() > qsizetype(e.size) * e.size * 4 + 4 || !m_budget.spend(QSize(e.size, e.size)))
                 return {};
             image = decodeLegacyEntry(e, data);
         } else {
-            // A PNG's size is in its first chunk, which must come first; no reader is made for one refused.
-            if (png && (data.size() < 24 || data.mid(12, 4) != "IHDR"))
-                return {};
-            const QSize pngSize = png ? QSize(qFromBigEndian<qint32>(data.constData() + 16),
-                                              qFromBigEndian<qint32>(data.constData() + 20))
-                                      : QSize();
-            if (png && !fitsAnEntry(pngSize))
-                return {};
-            QBuffer buffer;
-            buffer.setData(data);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer, png ? QByteArray("png") : QByteArray());
-            if (!reader.canRead())
-                return {};
-            const QSize full = png ? pngSize : reader.size();
-            if (!fitsAnEntry(full) || !m_budget.spend(full))
-                return {};
-            const DecodingLimit limit;
-            image = reader.read();
+            return {};
         }
         if (image.isNull())
             m_budget.spendAll();
@@ -300,14 +376,11 @@ private:
         QByteArray body = m_masks;
         if (!isIcnsMaskType(e.type))
             body += e.type + bigEndian32(quint32(8 + data.size())) + data;
-        QBuffer buffer;
-        buffer.setData("icns" + bigEndian32(quint32(8 + body.size())) + body);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "icns");
+        FormatReader reader("icns" + bigEndian32(quint32(8 + body.size())) + body, "icns");
         const DecodingLimit limit;
-        for (int i = 0; i < reader.imageCount(); ++i)
-            if (reader.jumpToImage(i) && reader.subType() == e.type)
-                return reader.read();
+        for (int i = 0; i < reader->imageCount(); ++i)
+            if (reader->jumpToImage(i) && reader->subType() == e.type)
+                return reader->read();
         return {};
     }
 
@@ -316,24 +389,23 @@ private:
     // a picture that does not tell its size may take the whole budget.
     QImage decodePicture(int size)
     {
-        QBuffer buffer;
-        buffer.setData(m_bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        if (!reader.canRead())
+        const bool drawing = m_format == IconFormat::Svg;
+        if (drawing && !isPlainDrawing(m_bytes))
             return {};
-        const QSize full = reader.size();
-        const bool drawing = reader.format() == "svg" || reader.format() == "svgz";
+        FormatReader reader(drawing ? m_bytes : pictureChunksOfPng(m_bytes), drawing ? "svg" : "png");
+        if (!reader->canRead())
+            return {};
+        const QSize full = reader->size();
         const int largest = int(std::sqrt(double(kIconBudgetBytes / 4)));
         const QSize cost = drawing ? QSize(size, size) : full.isValid() ? full : QSize(largest, largest);
         if (!m_budget.spend(cost))
             return {};
         if (full.isValid() && (full.width() > size || full.height() > size))
-            reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
-        else if (!full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize))
-            reader.setScaledSize(QSize(size, size));
+            reader->setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+        else if (!full.isValid() && reader->supportsOption(QImageIOHandler::ScaledSize))
+            reader->setScaledSize(QSize(size, size));
         const DecodingLimit limit;
-        const QImage image = reader.read();
+        const QImage image = reader->read();
         if (image.isNull())
             m_budget.spendAll();
         return image;
@@ -341,7 +413,7 @@ private:
 
     const QByteArray& m_bytes;
     IconBudget& m_budget;
-    const bool m_icns;
+    const IconFormat m_format;
     QList<Entry> m_entries;
     QByteArray m_masks;
     QImage m_kept; // the last picture decoded
@@ -351,9 +423,9 @@ private:
 
 // The picture in the bytes as an icon of two bitmaps, for n points on standard and high-resolution displays;
 // null when there is no such picture within the budget.
-QIcon iconFromBytes(const QByteArray& bytes, int n, IconBudget& budget)
+QIcon iconFromBytes(const QByteArray& bytes, IconFormat format, int n, IconBudget& budget)
 {
-    IconFile file(bytes, budget);
+    IconFile file(bytes, format, budget);
     QIcon icon;
     for (const int size : { 2 * n, n }) {
         const QImage image = file.at(size);
@@ -365,7 +437,8 @@ QIcon iconFromBytes(const QByteArray& bytes, int n, IconBudget& budget)
 }
 
 // A bundle shows its own icon: the picture its Info.plist names in Contents/Resources, when this
-// platform can read that picture. All the files tried share one budget.
+// platform can read that picture. Each file is read in the format its name gives, never in one its bytes
+// suggest. All the files tried share one budget.
 QIcon bundleIcon(const QString& path, int n)
 {
     const QDir contents(path + QStringLiteral("/Contents"));
@@ -378,9 +451,11 @@ QIcon bundleIcon(const QString& path, int n)
                                       name + QStringLiteral(".svg") }) {
         if (budget.exhausted())
             break;
+        const IconFormat format = iconFormatOfName(candidate);
         if (const std::optional<QByteArray> bytes
-            = RegularFile::read(resources.filePath(candidate), kMaxIconBytes)) {
-            const QIcon icon = iconFromBytes(*bytes, n, budget);
+            = RegularFile::read(resources.filePath(candidate),
+                                format == IconFormat::Svg ? kMaxDrawingBytes : kMaxIconBytes)) {
+            const QIcon icon = iconFromBytes(*bytes, format, n, budget);
             if (!icon.isNull())
                 return icon;
         }
