@@ -329,6 +329,7 @@ void PanelWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     m_unplacedFrame = geometry();
+    m_placeAskedAgain = false;
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event)
@@ -340,6 +341,13 @@ void PanelWindow::moveEvent(QMoveEvent* event)
         m_unplacedFrame->moveTopLeft(pos());
     else if (pos() == m_unplacedFrame->topLeft())
         m_unplacedFrame.reset(); // the window manager has placed it
+    else if (!std::exchange(m_placeAskedAgain, true))
+        // A panel shown again may be placed without a word to it after the report of the frame's origin, and
+        // its menus would then open from the screen's corner: asked once more, the manager confirms the place.
+        QTimer::singleShot(0, this, [this] {
+            if (m_unplacedFrame)
+                move(m_unplacedFrame->topLeft());
+        });
 }
 
 void PanelWindow::resizeEvent(QResizeEvent* event)

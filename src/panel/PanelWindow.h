@@ -114,6 +114,7 @@ private:
     // yet to place. Until it reports the panel where it was shown (or the user presses on it), a close stores
     // the frame it was shown at, changed only by Kelbo.
     std::optional<QRect> m_unplacedFrame;
+    bool m_placeAskedAgain = false;
     QPoint m_dragOffset;
     bool m_dragging = false;
     QPoint m_resizeStart;

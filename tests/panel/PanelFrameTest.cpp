@@ -190,4 +190,21 @@ TEST_F(PanelFrame, AFrameReportedBeforeThePanelIsPlacedIsNotStored)
     }
 }
 
+TEST_F(PanelFrame, APanelReportedOnlyAtItsFramesOriginAsksForItsPlaceAgain)
+{
+    // Some window managers place a panel shown again without telling it: its menus would open from the
+    // screen's corner.
+    using WSI = QWindowSystemInterface;
+    Preferences::pIsMinimize = false;
+    showPanel(1, QRect(40, 40, 300, 250));
+    if (HasFatalFailure())
+        return;
+    closePanel();
+    panel = PanelWindow::instance();
+    panel->show();
+    WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(0, 0, 300, 250));
+    ASSERT_EQ(panel->pos(), QPoint(0, 0));
+    KTRY_COMPARE(panel->pos(), QPoint(40, 40));
+}
+
 } // namespace
