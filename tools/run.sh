@@ -74,7 +74,16 @@ wait_for() {
 }
 fail() {
     echo "Kelbo's panel did not appear: $1. No screenshot was taken." >&2
-    kill -0 "$kelbo" 2>/dev/null || echo "Kelbo has ended." >&2
+    if kill -0 "$kelbo" 2>/dev/null; then
+        local windows="" w
+        for w in $(xdotool search --pid "$kelbo" 2>/dev/null); do
+            windows+="${windows:+,} $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(xwininfo -id "$w" 2>/dev/null |
+                sed -n 's/.*Map State: //p')"
+        done
+        echo "Kelbo's windows:${windows:- none}; the active window: $(xdotool getactivewindow getwindowname 2>&1)" >&2
+    else
+        echo "Kelbo has ended." >&2
+    fi
     exit 1
 }
 wait_for 60 xdotool search --onlyvisible --name " \(stand-in\)$" ||
