@@ -35,6 +35,9 @@ if $headless; then
     # A fresh home: the demo starts from Kelbo's defaults and leaves the user's settings alone.
     export HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" XDG_CONFIG_HOME="$run_dir/home/.config"
     mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+    # A stand-in desktop of its own: with the user's, the stand-in could join another Kelbo of this user
+    # (one the user runs, or another run's) and this one's panel would never show.
+    export KELBO_STANDIN_WORKSPACE="kelbo-run-${run_dir##*.}"
     source "$root/tools/lib/window-manager.sh"
     start_window_manager || { echo "the virtual display has no window manager: nothing to show" >&2; exit 1; }
     pids+=("$wm_pid")
