@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs Kelbo beside the stand-in Illustrator with the demo scripts.
 # With a display: both windows open; click the stand-in Illustrator and Kelbo's panel lists its scripts.
 # Without one: runs on a virtual display, brings the stand-in to the front, and saves a screenshot of the
-# panel (its path is printed).
+# panel (its path is printed); when the panel does not show, it says why and exits 1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELBO_BUILD_DIR:-$root/build}"
