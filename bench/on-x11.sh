@@ -12,13 +12,8 @@ if [ -z "${KELBO_BENCH_X11_INNER:-}" ]; then
 fi
 unset KELBO_BENCH_X11_INNER
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true' EXIT
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    kill -0 "$wm" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
-    sleep 0.05
-done
+source "$(dirname "$0")/../tools/lib/window-manager.sh"
+trap 'kill "${wm_pid:-}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+start_window_manager
 
 QT_QPA_PLATFORM=xcb "$@"

@@ -219,13 +219,9 @@ void App::openAfterSettings()
         return;
     }
     PDF2Picture::makeIconPicture();
-    {
-        // Built only for what its opening does: the default "Shortcut.setting" and the hotkey table.
-        QPointer<ShortcutWindow> shortcuts
-            = new ShortcutWindow(nullptr, ShortcutWindow::Placement::OffScreen);
-        if (shortcuts)
-            shortcuts->close();
-    }
+    // What opening the shortcut window and closing it again leaves behind, the default "Shortcut.setting"
+    // and the hotkey table, without the window: its controls cost the start-up more than the table.
+    ShortcutContainer::buildHotkeyTable();
     forFinderLabel::getFinderLabelColorArray();
     if (forIllustrator::countBootedIllustratorApp() != 0) {
         forIllustrator::setFrontAiApp();

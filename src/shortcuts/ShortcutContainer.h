@@ -60,6 +60,9 @@ public:
     // Loading.
     void Event_Open();
     void openSetting();
+    // The hotkey table that opening the editor builds, without the editor: the default "Shortcut.setting"
+    // written when there is none, the file read and its rows validated.
+    static void buildHotkeyTable();
     // Fills row `row` of Listbox1 (just appended by the caller) for an existing script file.
     void addToRow(const FolderItem& file, int row);
     // Throws the edits away: the lists and the hotkey table as "Shortcut.setting" describes them.
@@ -122,6 +125,16 @@ private:
     void layoutControls();
     // A script row for an existing file: its entry and name, the check box on, no shortcut.
     static ShortcutList::Row newScriptRow(const FolderItem& file);
+    // The rows of the lines read from "Shortcut.setting", and the path each script row's alias string
+    // resolves to now.
+    struct LoadedRows {
+        QList<ShortcutList::Row> scripts;
+        QStringList scriptPaths;
+        QList<ShortcutList::Row> builtIns;
+    };
+    static LoadedRows loadRows();
+    // The default file, when there is none, then the file read; false when it could not be read.
+    static bool readSettingFile();
     // The list that key capture writes to: the one with a selected row, script list first.
     myListBox* captureTarget() const;
     bool wouldTakeKey(int keyCode, bool isARepeat, quint64 modifierFlags) const;

@@ -11,6 +11,7 @@
 #include "shortcuts/MyNSEventMonitor.h"
 #include "shortcuts/ShortcutContainer.h"
 #include "shortcuts/ShortcutLine.h"
+#include "shortcuts/ShortcutValidation.h"
 #include "shortcuts/ShortcutWindow.h"
 #include "shortcuts/myListBox.h"
 
@@ -42,12 +43,29 @@ void ShortcutContainer::Event_Open()
     App::instance().IsShowShortcutWindow = true;
     m_listRowButton->setAddEnabled(true);
 
+    m_pushButton1->setEnabled(readSettingFile());
+    openSetting();
+}
+
+bool ShortcutContainer::readSettingFile()
+{
     const FolderItem file = ShortcutPrefs::getShortcutSettingFile();
     if (file.isNull() || !file.Exists())
         writeDefaultSettingFile();
+    return ShortcutPrefs::ShortcutSettingRead();
+}
 
-    m_pushButton1->setEnabled(ShortcutPrefs::ShortcutSettingRead());
-    openSetting();
+void ShortcutContainer::buildHotkeyTable()
+{
+    readSettingFile();
+    const LoadedRows rows = loadRows();
+    QList<ShortcutValidation::BuiltInRow> builtIns;
+    for (const ShortcutList::Row& r : rows.builtIns)
+        builtIns.append({ r.hotkey, r.checkbox });
+    QList<myScriptFile*> entries;
+    for (const ShortcutList::Row& r : rows.scripts)
+        entries.append(r.entry.get());
+    ShortcutPrefs::pScriptDic = ShortcutValidation::validate(builtIns, entries, rows.scriptPaths).table;
 }
 
 void ShortcutContainer::openSetting()
@@ -59,6 +77,16 @@ void ShortcutContainer::openSetting()
 
     // The rows go into the lists together and are validated once: a validation after each row would be
     // replaced by the next one, and made the loading of a long file take minutes.
+    LoadedRows rows = loadRows();
+    scripts.AddRows(std::move(rows.scripts));
+    builtIns.AddRows(std::move(rows.builtIns));
+    refreshList(rows.scriptPaths);
+    scripts.setListIndex(-1);
+    AdjustIcon();
+}
+
+ShortcutContainer::LoadedRows ShortcutContainer::loadRows()
+{
     QList<ShortcutList::Row> scriptRows;
     QStringList scriptPaths;
     QList<ShortcutList::Row> builtInRows;
@@ -100,11 +128,7 @@ void ShortcutContainer::openSetting()
             builtInRows << std::move(r);
         }
     }
-    scripts.AddRows(std::move(scriptRows));
-    builtIns.AddRows(std::move(builtInRows));
-    refreshList(scriptPaths);
-    scripts.setListIndex(-1);
-    AdjustIcon();
+    return { std::move(scriptRows), std::move(scriptPaths), std::move(builtInRows) };
 }
 
 ShortcutList::Row ShortcutContainer::newScriptRow(const FolderItem& file)

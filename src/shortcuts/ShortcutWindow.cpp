@@ -19,11 +19,9 @@
 
 QPointer<ShortcutWindow> ShortcutWindow::s_current;
 
-ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
+ShortcutWindow::ShortcutWindow(QWidget* parent)
     : QDialog(parent)
 {
-    if (placement == Placement::OffScreen)
-        setAttribute(Qt::WA_DontShowOnScreen);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Localized::kShortcut());
     // A movable modal window without close, minimise, zoom or full-screen buttons. Some window managers
@@ -38,8 +36,7 @@ ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_container);
-    // A window never shown needs no menu bar; building one costs the start-up Qt's image plugins.
-    m_barHeight = placement == Placement::OnScreen ? MainMenuBar::install(this)->sizeHint().height() : 0;
+    m_barHeight = MainMenuBar::install(this)->sizeHint().height();
     setMinimumSize(kWidth, kHeight + m_barHeight);
     setMaximumSize(32000, 32000);
     resize(kWidth, kHeight + m_barHeight);
@@ -54,9 +51,7 @@ ShortcutWindow::ShortcutWindow(QWidget* parent, Placement placement)
     connect(cancelKey, &QShortcut::activated, m_container->PushButtonCancel(), &QPushButton::click);
 
     s_current = this;
-    // Opening needs no window on the display: the hotkey table comes from the file alone.
-    if (placement == Placement::OnScreen)
-        show();
+    show();
     m_container->Open();
     Event_Open();
 }
@@ -132,10 +127,9 @@ void ShortcutWindow::reject()
 void ShortcutWindow::closeEvent(QCloseEvent* event)
 {
     // Any other close (the title bar, the keyboard, the desktop) throws the edits away as Cancel does:
-    // otherwise rows that were never saved would stay live hotkeys. The start-up window has no edits, and
-    // a quit needs neither the reload nor Illustrator.
-    const bool asCancel = !m_closingBySaveOrCancel && !testAttribute(Qt::WA_DontShowOnScreen)
-        && !App::instance().isQuitting();
+    // otherwise rows that were never saved would stay live hotkeys. A quit needs neither the reload nor
+    // Illustrator.
+    const bool asCancel = !m_closingBySaveOrCancel && !App::instance().isQuitting();
     if (asCancel)
         m_container->reloadSetting();
     Event_Close();

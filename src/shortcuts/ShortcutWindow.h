@@ -18,11 +18,7 @@ public:
 
     // Builds the window and opens it: the container loads "Shortcut.setting" (writing the default one
     // when there is none) and rebuilds the hotkey table. The window is shown and deletes itself on close.
-    // Off screen: built only for what opening it does (at start-up), never shown. Shown and closed at once,
-    // it would still flash up and take the focus from the front application on an X11 desktop; shown off
-    // screen, it would still make a window of the display's, and with it read the window icon.
-    enum class Placement { OnScreen, OffScreen };
-    explicit ShortcutWindow(QWidget* parent = nullptr, Placement placement = Placement::OnScreen);
+    explicit ShortcutWindow(QWidget* parent = nullptr);
     ~ShortcutWindow() override;
 
     // The open shortcut window, or a newly built one; a closed window is never returned again.

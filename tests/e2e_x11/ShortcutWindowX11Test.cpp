@@ -82,15 +82,8 @@ protected:
     void manage(QWidget* w)
     {
         shown = w;
-        auto managed = [&](int ms) {
-            return QTest::qWaitFor([&] { return !property("_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, ms);
-        };
-        // A window mapped while openbox is still starting up can be missed by it: map it once more.
-        if (!managed(3000)) {
-            w->hide();
-            w->show();
-        }
-        ASSERT_TRUE(managed(kWait)) << "openbox never managed the window";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !property("_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, kWait))
+            << "openbox never managed the window";
     }
     // The MWM functions the window asks for (only when it gives them: flag bit 0 of the hints).
     uint motifFunctions() const

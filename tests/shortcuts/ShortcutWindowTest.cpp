@@ -55,6 +55,62 @@ TEST_F(ShortcutWindowTest, FirstRunWritesTheDefaultFileAndLoadsIt)
     EXPECT_EQ(ShortcutWindow::instance(), window.data());
 }
 
+// Each entry of a hotkey table, for comparing two tables.
+std::string tableEntries(const std::optional<ShortcutPrefs::ScriptDic>& table)
+{
+    if (!table)
+        return "no table";
+    QStringList out;
+    for (auto it = table->cbegin(); it != table->cend(); ++it)
+        out << QString::number(it.key()) + ' ' + it->hotkey + ' ' + QString::fromUtf8(it->aliasString);
+    return out.join("; ").toStdString();
+}
+
+// The start-up builds the hotkey table without the window: the same table, from the same file, as opening
+// the window builds, whatever the file holds.
+TEST_F(ShortcutWindowTest, TheStartUpBuildsTheTableOpeningTheWindowBuilds)
+{
+    const QString a = makeScript("a.jsx");
+    const QString b = makeScript("b.jsx");
+    const QString gone = scriptDir.path() + QStringLiteral("/gone.jsx");
+    const QString ctrlShiftF5 = QStringLiteral("\u2303\u21E7,map_F5");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+    };
+    const Case cases[] = {
+        { "no file", std::nullopt },
+        { "the default file", kDefaultFile },
+        { "scripts, one unchecked, one missing, a damaged line",
+          kDefaultFile + '\n' + scriptLine(a, ctrlShiftF5, true, true) + '\n'
+              + scriptLine(b, QStringLiteral("\u2303,map_F6"), false, true) + '\n'
+              + scriptLine(gone, QStringLiteral("\u2303,map_F7"), true, true) + "\nnot a line" },
+        { "a built-in off, a script on a built-in's hotkey, two scripts on one hotkey",
+          "::4oylLG1hcF9W::0::1::0\n::4oyl4oyYLG1hcF9GMTE=::1::1::1\n" + scriptLine(a, kOptCmdF11, true, true)
+              + '\n' + scriptLine(a, ctrlShiftF5, true, true) + '\n'
+              + scriptLine(b, ctrlShiftF5, true, true) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingPath());
+        if (c.file)
+            writeSetting(*c.file);
+        ShortcutPrefs::pScriptDic.reset();
+        ShortcutContainer::buildHotkeyTable();
+        const std::string atStartUp = tableEntries(ShortcutPrefs::pScriptDic);
+        const QByteArray fileAtStartUp = readSetting();
+        EXPECT_EQ(fileAtStartUp, c.file.value_or(kDefaultFile));
+        EXPECT_FALSE(App::instance().IsShowShortcutWindow);
+
+        ShortcutPrefs::pScriptDic.reset();
+        open();
+        EXPECT_EQ(atStartUp, tableEntries(ShortcutPrefs::pScriptDic));
+        EXPECT_EQ(readSetting(), fileAtStartUp);
+        delete window.data();
+        App::instance().IsShowShortcutWindow = false;
+    }
+}
+
 TEST_F(ShortcutWindowTest, LoadThenSaveKeepsTheFileByteForByte)
 {
     const QString a = makeScript("a.jsx");

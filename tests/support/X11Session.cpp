@@ -89,16 +89,17 @@ bool staysTrue(const std::function<bool()>& condition, int ms)
 
 void startWindowManager(QProcess& wm)
 {
-    ASSERT_TRUE(run("xprop", { "-root", "-remove", "_NET_SUPPORTING_WM_CHECK" }));
+    // openbox names itself on the root window and sets the work area there early in its start-up, but a
+    // window mapped before that start-up ends can be missed by it for good. What it runs for --startup runs
+    // at that end.
+    QTemporaryDir marks;
+    ASSERT_TRUE(marks.isValid());
+    const QString ready = marks.filePath("ready");
     wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    wm.start("openbox", { "--sm-disable" });
+    wm.start("openbox", { "--sm-disable", "--startup", "touch '" + ready + "'" });
     ASSERT_TRUE(wm.waitForStarted(programWaitMs()));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" });
-            return (out && out->contains("window id")) || wm.state() == QProcess::NotRunning;
-        },
-        programWaitMs()));
+        [&] { return QFileInfo::exists(ready) || wm.state() == QProcess::NotRunning; }, programWaitMs()));
     ASSERT_EQ(wm.state(), QProcess::Running) << "the window manager did not start";
 }
 

@@ -34,8 +34,7 @@ bool staysTrue(const std::function<bool()>& condition, int ms);
 // The processes that pid has started and that still run.
 QList<qint64> childProcesses(qint64 pid);
 
-// Starts openbox and waits until it says on the root window that it runs. An earlier test's window manager
-// leaves its mark there: it is cleared first, so the mark seen is this one's.
+// Starts openbox and waits until its start-up has ended: a window mapped earlier may never be managed.
 void startWindowManager(QProcess& wm);
 
 // The real Kelbo as a program of its own, in a session with a home of its own, on the X server under a
