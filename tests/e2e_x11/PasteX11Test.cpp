@@ -73,8 +73,9 @@ TEST_F(PasteX11, TheStandinsDocumentPastesNothingWhenNobodyOwnsTheClipboard)
     activate(window);
     const QRect document = kelbotest::windowGeometry(window);
     // Into the document, then the keys and the middle button.
-    ASSERT_TRUE(run("xdotool", { "mousemove", "--window", window, "100", QString::number(document.height() / 3),
-                                 "click", "1" }));
+    ASSERT_TRUE(run(
+        "xdotool",
+        { "mousemove", "--window", window, "100", QString::number(document.height() / 3), "click", "1" }));
     key("ctrl+v");
     ASSERT_TRUE(run("xdotool", { "click", "2" }));
     EXPECT_EQ(standinDocument().toStdString(), before.toStdString());
@@ -106,8 +107,8 @@ TEST_F(PasteX11, TheCombiningCharacterWindowPastesNothingWhenNobodyOwnsTheClipbo
 
     key("ctrl+v");
     const QPoint middle = area->viewport()->mapToGlobal(area->viewport()->rect().center());
-    ASSERT_TRUE(run("xdotool", { "mousemove", QString::number(middle.x()), QString::number(middle.y()), "click",
-                                 "2" }));
+    ASSERT_TRUE(run("xdotool",
+                    { "mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "2" }));
     // The keys and the click are handled once a later key has come.
     key("End");
     ASSERT_TRUE(QTest::qWaitFor([&] { return area->textCursor().atEnd(); }, kWait));
