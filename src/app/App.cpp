@@ -398,8 +398,7 @@ void App::ShowAboutWindow(std::function<void()> giveFocusBack)
     QWindow* over = modal && modal != m_about ? modal->windowHandle() : nullptr;
     if (m_about->windowHandle()->transientParent() != over) {
         // The window manager reads the link when the window is mapped.
-        const bool shown = m_about->isVisible();
-        if (shown)
+        if (m_about->isVisible())
             m_about->hide();
         m_about->windowHandle()->setTransientParent(over);
     }

@@ -1,6 +1,7 @@
 // The About panel of the real Kelbo under a window manager, chosen as a user does from the tray, a modal
 // window's menus and the change log's: it comes in front with the keyboard, stays until it is closed, and
-// gives the keyboard back to the window it was chosen in.
+// gives the keyboard back to the window it was chosen in. (About chosen in a modal window alone:
+// ChangeLogX11.)
 #include "KelboTrayX11.h"
 #include "support/FakePlatform.h"
 
@@ -43,26 +44,6 @@ protected:
 };
 
 } // namespace
-
-// About chosen in the modal preferences window's File menu comes in front of it and takes the keyboard.
-TEST_F(AboutX11, ChosenInAModalWindowItComesInFrontWithTheKeyboardAndGivesItBack)
-{
-    if (HasFatalFailure())
-        return;
-    const QString prefs = openPreferences();
-    ASSERT_FALSE(prefs.isEmpty());
-    ASSERT_TRUE(becomesActive(prefs));
-    chooseFromMenuBar(prefs, "FileMenu", "AppAbout");
-    if (HasFatalFailure())
-        return;
-    const QString about = activeAbout({ prefs });
-    ASSERT_FALSE(about.isEmpty()) << "the About panel is the active window";
-    EXPECT_GE(windowGeometry(about).width(), 100);
-    // Return reaches its OK button.
-    key("Return");
-    EXPECT_TRUE(closes(about));
-    EXPECT_TRUE(becomesActive(prefs)) << "back to the preferences window";
-}
 
 // About already open from the tray, chosen again in the modal preferences window: it comes in front of them
 // with the keyboard, and stays when they close.

@@ -1,11 +1,14 @@
 // The change log's window in its helper process, opened, used, closed and quit as a user does, with real
 // clicks in the menus of the real Kelbo under a window manager: Kelbo itself never loads the web engine or an
-// OpenGL driver, the helper ends with its window and with Kelbo, and a helper that dies is replaced.
+// OpenGL driver, the helper ends with its window and with Kelbo, and a helper that dies is replaced. Windows
+// chosen from a modal window's menus come in front of it and take the keyboard.
 #include "KelboTrayX11.h"
+#include "app/MainMenuBar.h"
 #include "support/FakePlatform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QWidget>
 #include <csignal>
@@ -67,6 +70,49 @@ protected:
     }
     QString changeLog() const { return kelboWindow("^Change Log$"); }
 
+    // Clicks the menu of that name in the window's menu bar, then its item of that name. Where they lie is
+    // measured on the same menus in this process (same toolkit, style, fonts and texts).
+    void chooseFromMenuBar(const QString& window, const QString& menuName, const QString& itemName)
+    {
+        ASSERT_FALSE(window.isEmpty());
+        MainMenuBar::MenuBar* menus = MainMenuBar::MainMenuBar();
+        QWidget host;
+        QMenuBar* bar = menus->createMenuBar(&host);
+        bar->resize(windowGeometry(window).width(), bar->sizeHint().height());
+        QAction* title = menus->item(menuName);
+        ASSERT_TRUE(title && title->menu());
+        const QPoint at = bar->actionGeometry(title).center();
+        const QStringList before = visibleKelboWindows();
+        ASSERT_TRUE(run("xdotool",
+                        { "mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
+                          "click", "1" }));
+        const QString popup = waitForNewWindow(before);
+        ASSERT_FALSE(popup.isEmpty()) << "the " << menuName.toStdString() << " menu opened";
+        QMenu* menu = title->menu();
+        menu->ensurePolished();
+        menu->adjustSize();
+        const QRect row = menu->actionGeometry(menus->item(itemName));
+        ASSERT_EQ(windowGeometry(popup).height(), menu->sizeHint().height())
+            << "the menu has the rows measured";
+        ASSERT_TRUE(run("xdotool",
+                        { "mousemove", "--window", popup, QString::number(windowGeometry(popup).width() / 2),
+                          QString::number(row.center().y()), "click", "1" }));
+        // Keys typed while the menu still holds the keyboard would go to it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, kWait))
+            << "the " << menuName.toStdString() << " menu closed once " << itemName.toStdString()
+            << " was clicked";
+    }
+    // The preferences window, opened from the tray menu; it is modal while it is open.
+    QString openPreferences()
+    {
+        chooseFromTrayMenu(6);
+        return waitForKelboWindow("Preferences$");
+    }
+    // Waits until the window is the active one and so takes the keyboard.
+    bool becomesActive(const QString& window) const
+    {
+        return QTest::qWaitFor([&] { return !window.isEmpty() && activeWindow() == window; }, kWait);
+    }
     bool ends(qint64 pid) const
     {
         return QTest::qWaitFor([&] { return !processRuns(pid); }, kWait);
@@ -180,4 +226,33 @@ TEST_F(ChangeLogX11, AHelperThatDiesIsReplacedAndOneWhoseKelboDiesEnds)
     ASSERT_TRUE(kelbo.waitForFinished(kWait));
     for (const qint64 pid : secondEngine)
         EXPECT_TRUE(ends(pid)) << "process " << pid << " outlived Kelbo";
+}
+
+// About chosen in the modal preferences window's File menu comes in front of it and takes the keyboard.
+TEST_F(ChangeLogX11, AboutChosenInAModalWindowComesInFrontWithTheKeyboard)
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    startKelboBesideTheTray();
+    if (HasFatalFailure())
+        return;
+    const QString prefs = openPreferences();
+    ASSERT_FALSE(prefs.isEmpty());
+    ASSERT_TRUE(becomesActive(prefs));
+    chooseFromMenuBar(prefs, "FileMenu", "AppAbout");
+    if (HasFatalFailure())
+        return;
+    QString about;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            about = activeWindow();
+            return about != prefs && visibleKelboWindows().contains(about);
+        },
+        kWait))
+        << "the About panel is the active window";
+    EXPECT_GE(windowGeometry(about).width(), 100);
+    // Return reaches its OK button.
+    key("Return");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !visibleKelboWindows().contains(about); }, kWait));
+    EXPECT_TRUE(becomesActive(prefs)) << "back to the preferences window";
 }
