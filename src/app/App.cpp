@@ -37,6 +37,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -265,10 +267,10 @@ void App::Event_AppearanceChanged()
         ShortcutWindow::instance()->ShortcutContainer1()->AdjustIcon();
 }
 
-bool App::_AppAbout_Action()
+bool App::_AppAbout_Action(std::function<void()> giveFocusBack)
 {
     General::SetFrontMyself();
-    ShowAboutWindow();
+    ShowAboutWindow(std::move(giveFocusBack));
     return true;
 }
 
@@ -348,16 +350,22 @@ void App::ShowAlertMultiBooted()
     forIllustrator::activateAiApp(curentAppNativePath);
 }
 
-void App::ShowAboutWindow()
+void App::ShowAboutWindow(std::function<void()> giveFocusBack)
 {
-    // A modal window blocks every window but its own: chosen there, the panel is one of its own, so that it
-    // comes in front of it and takes the keyboard.
-    QWidget* owner = QApplication::activeModalWidget();
-    if (m_about && m_about->parentWidget() != owner && owner != m_about)
-        m_about->setParent(owner, m_about->windowFlags());
-    // One panel, brought forward again while it is open, like the system's standard one.
+    if (!giveFocusBack) {
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        giveFocusBack = [focus] {
+            if (!focus || !focus->isVisible())
+                return;
+            focus->window()->activateWindow();
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        };
+    }
+    m_aboutGivesFocusBack = std::move(giveFocusBack);
+    // One panel, brought forward again while it is open, like the system's standard one. It belongs to no
+    // window: those that delete themselves when they close would take it with them.
     if (!m_about) {
-        m_about = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, owner);
+        m_about = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok);
         m_about->setObjectName(QStringLiteral("AboutWindow"));
         m_about->setAttribute(Qt::WA_DeleteOnClose);
         m_about->setWindowModality(Qt::NonModal);
@@ -370,6 +378,25 @@ void App::ShowAboutWindow()
                                         .arg(LongVersion()));
         if (!windowIcon().isNull())
             m_about->setIconPixmap(windowIcon().pixmap(64, 64));
+        connect(m_about, &QDialog::finished, this, [this] {
+            // Once the window system has seen the panel go.
+            QTimer::singleShot(0, this, [back = std::exchange(m_aboutGivesFocusBack, {})] {
+                if (back)
+                    back();
+            });
+        });
+    }
+    // A modal window blocks every window but those that stand on it: chosen while one is open, the panel
+    // stands on it (for the window manager too, which keeps it above), and so comes in front and takes the
+    // keyboard. Only the window system's link, not a parent: the panel outlives that window.
+    QWidget* modal = QApplication::activeModalWidget();
+    m_about->winId();
+    QWindow* over = modal && modal != m_about ? modal->windowHandle() : nullptr;
+    if (m_about->windowHandle()->transientParent() != over) {
+        // The window manager reads the link when the window is mapped.
+        if (m_about->isVisible())
+            m_about->hide();
+        m_about->windowHandle()->setTransientParent(over);
     }
     m_about->show();
     m_about->raise();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class MyApplicationDelegate;
 class QIcon;
@@ -63,7 +64,7 @@ public:
     void Event_AppearanceChanged();
 
     // Menu handlers bound by item name; true when the choice was handled.
-    bool _AppAbout_Action();
+    bool _AppAbout_Action(std::function<void()> giveFocusBack = {});
     bool _HelpMenuHelp_Action();
     bool _WindowShowScriptPanel_Action();
     bool _WindowResetScriptPanelPosition_Action();
@@ -74,8 +75,9 @@ public:
 
     // The warning that several copies of Illustrator run; called by name from a deferred call.
     Q_INVOKABLE void ShowAlertMultiBooted();
-    // The standard About panel.
-    void ShowAboutWindow();
+    // The standard About panel, in front with the keyboard. When it closes the keyboard goes back to where
+    // it was chosen: the widget that had it, or what giveFocusBack does for a window of another process.
+    void ShowAboutWindow(std::function<void()> giveFocusBack = {});
     // Starts the restart companion "restart.app" of the Resources folder, when it is there.
     void Restart();
 
@@ -95,4 +97,5 @@ private:
 
     bool m_quitting = false;
     QPointer<QMessageBox> m_about;
+    std::function<void()> m_aboutGivesFocusBack;
 };

@@ -1,5 +1,6 @@
 #include "app/ChangeLogHelper.h"
 
+#include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
@@ -129,6 +130,14 @@ void ChangeLogHelper::handle(const QByteArray& line)
     if (!ChangeLogChannel::applicationItems().contains(line))
         return;
     QPointer<ChangeLogHelper> self = this;
+    if (line == "AppAbout") {
+        // Closed, About gives the keyboard back to the change log, if it is still open.
+        App::instance()._AppAbout_Action([] {
+            if (processId())
+                Show();
+        });
+        return;
+    }
     MainMenuBar::MainMenuBar()->choose(QString::fromLatin1(line));
     // Kelbo's windows came up; the window the item was chosen in stays in front of them, once the window
     // system has seen them come up.

@@ -1,6 +1,7 @@
 #include "common/General.h"
 
 #include "common/LocalizedMenu.h"
+#include "common/MsgBox.h"
 #include "look/SystemFonts.h"
 #include "platform/Desktop.h"
 #include "platform/FinderInfo.h"
@@ -8,6 +9,7 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMessageBox>
@@ -62,7 +64,12 @@ void ShowInFinder(const FolderItem& item)
 {
     if (!item.Exists())
         return;
-    Platform::workspace().revealInFileManager(item.NativePath());
+    if (Platform::workspace().revealInFileManager(item.NativePath()))
+        return;
+    // Nothing came on screen: the user at least learns where the item is.
+    const FolderItem folder = item.IsFolder() ? item : item.Parent();
+    MsgBox(QStringLiteral("No file manager could show the folder \u201C%1\u201D.")
+               .arg(QDir::toNativeSeparators(folder.NativePath())));
 }
 
 void ShowAlertQuit(const QString& message, const QString& explanation, QWidget* parent)

@@ -95,7 +95,8 @@ void drawRadioButton(const QStyleOption* option, QPainter* p)
     p->restore();
 }
 
-// The toolkit fills the button itself; its outline is redrawn in the frame colour.
+// The toolkit fills the button itself; its outline is redrawn in the frame colour. The default button's
+// outline is in the accent colour already, so the keyboard focus shows as a ring twice as deep.
 void drawButtonFrame(const QStyleOption* option, QPainter* p)
 {
     if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
@@ -108,11 +109,14 @@ void drawButtonFrame(const QStyleOption* option, QPainter* p)
         c.frame = ThemePalette::withContrast(option->palette.color(QPalette::Highlight),
                                              option->palette.color(QPalette::Window),
                                              ControlStyle::kFrameContrast);
+    const bool focusShown
+        = option->state & QStyle::State_HasFocus && option->state & QStyle::State_KeyboardFocusChange;
+    const qreal width = focusShown ? 2 : 1;
     p->save();
     p->setRenderHint(QPainter::Antialiasing, true);
-    p->setPen(QPen(c.frame, 1));
+    p->setPen(QPen(c.frame, width));
     p->setBrush(Qt::NoBrush);
-    p->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    p->drawRoundedRect(QRectF(option->rect).adjusted(width / 2, width / 2, -width / 2, -width / 2), 2, 2);
     p->restore();
 }
 

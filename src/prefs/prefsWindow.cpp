@@ -7,7 +7,6 @@
 #include "common/General.h"
 #include "common/Icon.h"
 #include "common/Localized.h"
-#include "common/LocalizedMenu.h"
 #include "common/WindowEx.h"
 #include "illustrator/forIllustrator.h"
 #include "look/SystemFonts.h"
@@ -169,7 +168,9 @@ void prefsWindow::Event_Open()
     app.IsShowPrefsWindow = true;
     app.IsShowSetting = true;
 
-    const int extra = LocalizedMenu::kLocal().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0 ? 0 : 4;
+    // Room between a label and its pop-up menu, in every language: the Mac's pop-up draws its frame inside
+    // its bounds, which there kept a Japanese label's colon clear of it; ours starts at its edge.
+    const int extra = 4;
     Label4->resize(General::getSystemFontWidth(QStringLiteral("System"), Label4->text()) + extra,
                    Label4->height());
     Label5->resize(General::getSystemFontWidth(QStringLiteral("System"), Label5->text()) + extra,

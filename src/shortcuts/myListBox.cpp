@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -233,6 +234,20 @@ void myListBox::focusOutEvent(QFocusEvent* event)
 {
     m_list.HasForcus = false;
     QTableView::focusOutEvent(event);
+}
+
+void myListBox::keyPressEvent(QKeyEvent* event)
+{
+    // With no row chosen, Down chooses the first row and Up the last, as the Mac's lists do. The view would
+    // go on from its current cell, which is the first one once the list has the focus: Down skipped it.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    const int rows = model() ? model()->rowCount() : 0;
+    if (arrow && rows > 0 && m_list.ListIndex() < 0 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        setCurrentIndex(model()->index(event->key() == Qt::Key_Down ? 0 : rows - 1, 0));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void myListBox::mouseDoubleClickEvent(QMouseEvent* event)

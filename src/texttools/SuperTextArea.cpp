@@ -20,7 +20,7 @@ constexpr qreal kIndicatorPad = 2;
 } // namespace
 
 SuperTextArea::SuperTextArea(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : PasteGuarded<QPlainTextEdit>(parent)
 {
     Event_Open();
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SuperTextArea::Event_SelChange);

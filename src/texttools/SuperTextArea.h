@@ -1,11 +1,13 @@
 #pragma once
 
+#include "texttools/PasteGuarded.h"
+
 #include <QPlainTextEdit>
 #include <QTimer>
 
 // The plain text area of the combining-character window: plain text exactly as typed or pasted, one font
 // at a size the window chooses, and one SelChange per change of the selection.
-class SuperTextArea : public QPlainTextEdit
+class SuperTextArea : public PasteGuarded<QPlainTextEdit>
 {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "TextRange.h"
 #include "common/StandinLog.h"
 #include "platform/linux/StandinProtocol.h"
+#include "texttools/PasteGuarded.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,10 +55,10 @@ StandinIllustrator::StandinIllustrator(const QString& bundlePath, const QString&
 {
     const QString name = QFileInfo(m_bundlePath).completeBaseName();
     setWindowTitle(name + " (stand-in)");
-    m_document = new QPlainTextEdit(this);
+    m_document = new PasteGuarded<QPlainTextEdit>(this);
     m_document->setObjectName("document");
     m_document->setPlainText("Untitled-1\nType or select text here; Kelbo pastes at the selection.");
-    m_log = new QPlainTextEdit(this);
+    m_log = new PasteGuarded<QPlainTextEdit>(this);
     m_log->setObjectName("log");
     m_log->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);

@@ -2,13 +2,16 @@
 
 #include "TempTree.h"
 #include "common/LocalizedMenu.h"
+#include "common/MsgBox.h"
 #include "support/FakeDesktop.h"
 #include "support/FakePlatform.h"
 #include "support/FakeWorkspace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -85,6 +88,27 @@ TEST_F(GeneralTest, ShowInFinderRevealsOnlyExistingItems)
     EXPECT_TRUE(workspace().revealed.isEmpty());
     General::ShowInFinder(FolderItem(file));
     EXPECT_EQ(workspace().revealed, QStringList { file });
+}
+
+// Where nothing could show the item, the user is told which folder holds it; nothing is said otherwise.
+TEST_F(GeneralTest, ShowInFinderNamesTheFolderWhenNothingCouldShowIt)
+{
+    const QString file = tree.file("Scripts/a.jsx");
+    const QString folder = QFileInfo(file).absolutePath();
+    QStringList shown;
+    const MsgBoxPresenter previous = setMsgBoxPresenter([&](const QString& text) { shown << text; });
+    auto restore = qScopeGuard([&] { setMsgBoxPresenter(previous); });
+    General::ShowInFinder(FolderItem(file));
+    EXPECT_EQ(shown, QStringList());
+
+    workspace().revealSucceeds = false;
+    for (const QString& item : { file, folder }) {
+        shown.clear();
+        General::ShowInFinder(FolderItem(item));
+        ASSERT_EQ(shown.size(), 1) << item.toStdString();
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("\u201C%1\u201D").arg(folder)))
+            << shown.first().toStdString();
+    }
 }
 
 TEST_F(GeneralTest, SetFrontMyselfActivatesThisApplication)

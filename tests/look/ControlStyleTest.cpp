@@ -192,3 +192,35 @@ TEST_P(ControlStyleTest, DisabledFramesAreFainterThanEnabledOnes)
         EXPECT_GE(disabled, 1.5);
     }
 }
+
+// A button with the keyboard focus shows it, the window's default button too, whose frame is already in the
+// accent colour: without a ring of its own, a keyboard user could not tell where the focus was.
+TEST_P(ControlStyleTest, AButtonWithTheKeyboardFocusShowsIt)
+{
+    // Pixels of the outline band, three deep, that stand out from the window as a frame does.
+    auto outlinePixels = [&](QWidget* w) {
+        const QImage image = picture(w);
+        const QRect band = w->rect();
+        const QRect within = band.adjusted(3, 3, -3, -3);
+        int count = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (!within.contains(x, y) && ThemePalette::contrast(image.pixelColor(x, y), window()) >= 2.5)
+                    ++count;
+        return count;
+    };
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    for (QPushButton* b : { defaultButton, button }) {
+        SCOPED_TRACE(b->text().toStdString());
+        QWidget* before = b == defaultButton ? static_cast<QWidget*>(button) : combo;
+        before->setFocus(Qt::MouseFocusReason);
+        const int without = outlinePixels(b);
+        // Tabbed to, as a keyboard user comes to it.
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(b->hasFocus());
+        const int with = outlinePixels(b);
+        // At least one more pixel deep all round.
+        EXPECT_GE(with - without, b->width() + b->height()) << without << " -> " << with;
+    }
+}

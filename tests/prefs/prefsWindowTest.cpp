@@ -175,17 +175,23 @@ TEST_F(PrefsWindowTest, SizePopupShowsItsLongestItemWhole)
     }
 }
 
-TEST_F(PrefsWindowTest, AJapaneseInterfaceKeepsTheBareMeasuredWidths)
+// The labels end in a colon right at their edge, and our pop-ups draw their frame at theirs: a Japanese
+// interface leaves the same room between them as any other, and the pop-ups stay inside the window.
+TEST_F(PrefsWindowTest, AJapaneseInterfaceLeavesRoomBeforeThePopUps)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     open();
     QLocale::setDefault(before);
     EXPECT_EQ(window->Label4->text(), QString::fromUtf8("スクリプトリストのサイズ:"));
-    EXPECT_EQ(window->Label4->width(), General::getSystemFontWidth("System", window->Label4->text()));
-    EXPECT_EQ(window->Label5->width(), General::getSystemFontWidth("System", window->Label5->text()));
-    EXPECT_EQ(window->PopupSize->x(), window->Label4->x() + window->Label4->width());
-    EXPECT_EQ(window->PopupClick->x(), window->Label5->x() + window->Label5->width());
+    const std::pair<QLabel*, QComboBox*> pairs[]
+        = { { window->Label4, window->PopupSize }, { window->Label5, window->PopupClick } };
+    for (const auto& [label, popup] : pairs) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->width(), General::getSystemFontWidth("System", label->text()) + 4);
+        EXPECT_EQ(popup->x(), label->x() + label->width());
+        EXPECT_LE(popup->geometry().right(), window->width() - 20);
+    }
 }
 
 TEST_F(PrefsWindowTest, SaveStoresEveryControlAndWritesTheFile)

@@ -231,3 +231,43 @@ TEST_F(ShortcutTabOrderTest, AKeyAfterTabbingBackIntoTheListIsForTheChosenRow)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kEvDown = 108;
+
+// In the script list with no row chosen, Down chooses the first row and Up the last, the only one included:
+// the view's current cell is the first one already, so Down went past it or nowhere.
+TEST_F(ShortcutTabOrderTest, AnArrowInAListWithNoRowChosenChoosesOne)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        int code;
+        int rows;
+        int chosen;
+    };
+    const Case cases[] = {
+        { "Down, one row", Qt::Key_Down, kEvDown, 1, 0 },
+        { "Down, three rows", Qt::Key_Down, kEvDown, 3, 0 },
+        { "Up, one row", Qt::Key_Up, kEvUp, 1, 0 },
+        { "Up, three rows", Qt::Key_Up, kEvUp, 3, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = kDefaultFile;
+        for (int i = 0; i < c.rows; ++i)
+            file += "\n" + scriptLine(makeScript(QStringLiteral("%1.jsx").arg(i)), "", true, false);
+        writeSetting(file);
+        openActive();
+        ASSERT_EQ(scripts().RowCount(), c.rows);
+        container().Listbox1()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focused(), "Listbox1");
+        ASSERT_EQ(scripts().ListIndex(), -1);
+        type(c.key, Qt::NoModifier, c.code);
+        EXPECT_EQ(scripts().ListIndex(), c.chosen);
+        delete window.data();
+    }
+}
+
+} // namespace

@@ -17,7 +17,7 @@ public:
     bool revealInFileManager(const QString& path) override
     {
         revealed << path;
-        return true;
+        return revealSucceeds;
     }
     QList<RunningApp> runningApplications() const override { return apps; }
     RunningApp frontApplication() const override { return front; }
@@ -65,6 +65,7 @@ public:
     QSet<QString> packages; // paths answered as packages
     QSet<QString> refuseActivation; // bundle ids whose activation event is not sent
     QStringList revealed; // every path asked to be revealed
+    bool revealSucceeds = true; // false: as where no file manager could show it
     QStringList activationEvents; // bundle id of every activation event, sent or not
 
 private:
