@@ -72,49 +72,6 @@ protected:
     }
     QString changeLog() const { return kelboWindow("^Change Log$"); }
 
-    // Clicks the menu of that name in the window's menu bar, then its item of that name. Where they lie is
-    // measured on the same menus in this process (same toolkit, style, fonts and texts).
-    void chooseFromMenuBar(const QString& window, const QString& menuName, const QString& itemName)
-    {
-        ASSERT_FALSE(window.isEmpty());
-        MainMenuBar::MenuBar* menus = MainMenuBar::MainMenuBar();
-        QWidget host;
-        QMenuBar* bar = menus->createMenuBar(&host);
-        bar->resize(windowGeometry(window).width(), bar->sizeHint().height());
-        QAction* title = menus->item(menuName);
-        ASSERT_TRUE(title && title->menu());
-        const QPoint at = bar->actionGeometry(title).center();
-        const QStringList before = visibleKelboWindows();
-        ASSERT_TRUE(run("xdotool",
-                        { "mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
-                          "click", "1" }));
-        const QString popup = waitForNewWindow(before);
-        ASSERT_FALSE(popup.isEmpty()) << "the " << menuName.toStdString() << " menu opened";
-        QMenu* menu = title->menu();
-        menu->ensurePolished();
-        menu->adjustSize();
-        const QRect row = menu->actionGeometry(menus->item(itemName));
-        ASSERT_EQ(windowGeometry(popup).height(), menu->sizeHint().height())
-            << "the menu has the rows measured";
-        ASSERT_TRUE(run("xdotool",
-                        { "mousemove", "--window", popup, QString::number(windowGeometry(popup).width() / 2),
-                          QString::number(row.center().y()), "click", "1" }));
-        // Keys typed while the menu still holds the keyboard would go to it.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, kWait))
-            << "the " << menuName.toStdString() << " menu closed once " << itemName.toStdString()
-            << " was clicked";
-    }
-    // The preferences window, opened from the tray menu; it is modal while it is open.
-    QString openPreferences()
-    {
-        chooseFromTrayMenu(6);
-        return waitForKelboWindow("Preferences$");
-    }
-    // Waits until the window is the active one and so takes the keyboard.
-    bool becomesActive(const QString& window) const
-    {
-        return QTest::qWaitFor([&] { return !window.isEmpty() && activeWindow() == window; }, kWait);
-    }
     bool ends(qint64 pid) const
     {
         return QTest::qWaitFor([&] { return !processRuns(pid); }, kWait);
