@@ -31,6 +31,17 @@ protected:
         EXPECT_TRUE(panel->CanvasResize->isVisible());
         EXPECT_TRUE(panel->Listbox1->isVisible());
     }
+    // Shown at that frame, closed, and shown again as a switch to Illustrator shows it.
+    void showAgain(const QRect& frame)
+    {
+        Preferences::pIsMinimize = false;
+        showPanel(1, frame);
+        if (HasFatalFailure())
+            return;
+        closePanel();
+        panel = PanelWindow::instance();
+        panel->show();
+    }
 };
 
 TEST_F(PanelFrame, AHeaderDoubleClickCollapsesToAFixedFrameAndRestores)
@@ -164,14 +175,9 @@ TEST_F(PanelFrame, AFrameReportedBeforeThePanelIsPlacedIsNotStored)
     using WSI = QWindowSystemInterface;
     for (const bool placed : { false, true }) {
         SCOPED_TRACE(placed ? "placed" : "being taken in");
-        Preferences::pIsMinimize = false;
-        showPanel(1, QRect(40, 40, 300, 250));
+        showAgain(QRect(40, 40, 300, 250));
         if (HasFatalFailure())
             return;
-        closePanel();
-        // Shown again as a switch to Illustrator shows it.
-        panel = PanelWindow::instance();
-        panel->show();
         const auto report = [this](const QPoint& at) {
             WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(at, QSize(300, 250)));
             ASSERT_EQ(panel->pos(), at) << "the window manager's report reached the panel";
@@ -195,13 +201,9 @@ TEST_F(PanelFrame, APanelReportedOnlyAtItsFramesOriginAsksForItsPlaceAgain)
     // Some window managers place a panel shown again without telling it: its menus would open from the
     // screen's corner.
     using WSI = QWindowSystemInterface;
-    Preferences::pIsMinimize = false;
-    showPanel(1, QRect(40, 40, 300, 250));
+    showAgain(QRect(40, 40, 300, 250));
     if (HasFatalFailure())
         return;
-    closePanel();
-    panel = PanelWindow::instance();
-    panel->show();
     WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(0, 0, 300, 250));
     ASSERT_EQ(panel->pos(), QPoint(0, 0));
     KTRY_COMPARE(panel->pos(), QPoint(40, 40));
