@@ -74,7 +74,6 @@ PanelWindow::PanelWindow()
     setMaximumSize(kMaximumSide, kMaximumSide);
 
     CanvasAppIcon = new BackdropCanvas(this);
-    Listbox1 = new PanelListView(list, this);
     AdvancedButton1 = new AdvancedButton(this);
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
     CanvasResize = new BackdropCanvas(this);
@@ -110,7 +109,6 @@ PanelWindow::PanelWindow()
         ScrollBar1->setRange(0, list.ScrollBarMaximum);
         ScrollBar1->setValue(list.ScrollBarValue);
     });
-    connect(Listbox1, &PanelListView::contextMenuAt, this, [this](int y) { Listbox1_ContextMenu(y); });
 
     list.showFolderMenu = [this](const FolderMenuEntry& root) { return showFolderMenu(root); };
     list.relayout = [this] {
@@ -151,19 +149,41 @@ void PanelWindow::layoutControls()
 {
     const int w = width();
     const int h = height();
+    const int listHeight = qMax(0, h - 38 - 12);
     CanvasAppIcon->setGeometry(3, 18, 16, 16);
-    Listbox1->setGeometry(0, 38, qMax(0, w - 10), qMax(0, h - 38 - 12));
+    if (m_listView)
+        m_listView->setGeometry(0, 38, qMax(0, w - 10), listHeight);
     // Known at once, also while the panel is hidden and the list hears of its size only when shown.
-    list.Listbox1.Height = Listbox1->height();
+    list.Listbox1.Height = listHeight;
     AdvancedButton1->setGeometry(w - 20, 18, 18, 15);
-    ScrollBar1->setGeometry(w - 10, 38, 10, qMax(0, h - 38 - 12));
+    ScrollBar1->setGeometry(w - 10, 38, 10, listHeight);
     CanvasResize->setGeometry(w - 11, h - 12, 12, 11);
     LabelAdobeAppName->setGeometry(24, 16, qMax(0, w - 44), 18);
     Canvas1->setGeometry(20, 16, qMax(0, w - 40), 19);
     LabelTitle->setGeometry(0, 0, w, 16);
     CanvasClose->setGeometry(0, 0, 19, 16);
-    Listbox1->setVisible(h > kCollapsedHeight);
+    if (m_listView)
+        m_listView->setVisible(h > kCollapsedHeight);
     ScrollBar1->setVisible(h > kCollapsedHeight);
+}
+
+PanelListView* PanelWindow::Listbox1()
+{
+    if (!m_listView) {
+        m_listView = new PanelListView(list, this);
+        // Stacked where it would have been made, among the header's controls.
+        m_listView->stackUnder(AdvancedButton1);
+        connect(m_listView, &PanelListView::contextMenuAt, this, [this](int y) { Listbox1_ContextMenu(y); });
+        layoutControls();
+    }
+    return m_listView;
+}
+
+void PanelWindow::setVisible(bool visible)
+{
+    if (visible)
+        Listbox1();
+    QWidget::setVisible(visible);
 }
 
 // ---- The list ----

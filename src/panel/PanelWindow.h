@@ -36,7 +36,9 @@ public:
 
     // Controls.
     BackdropCanvas* CanvasAppIcon = nullptr;
-    PanelListView* Listbox1 = nullptr;
+    // The list's view, built at the panel's first show or when first asked for: a table view measures text as
+    // it is made, and would load the font database for the start-up's hidden panel.
+    PanelListView* Listbox1();
     AdvancedButton* AdvancedButton1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
     BackdropCanvas* CanvasResize = nullptr;
@@ -75,6 +77,8 @@ public:
     // appending a row for it when asked (registering a shortcut). Writes nothing itself.
     static void openShortcutWindow(const FolderItem& file, bool addRow);
 
+    void setVisible(bool visible) override;
+
     // Event handlers the widgets forward.
     void Canvas1_DoubleClick();
     void Listbox1_ContextMenu(int y);
@@ -106,6 +110,7 @@ private:
     void registerShortcut(const FolderItem& file);
 
     static QPointer<PanelWindow> s_panel;
+    PanelListView* m_listView = nullptr;
     // False while collapsed.
     bool m_resizable = true;
     int m_expandedMinimumWidth = kMinimumWidth;

@@ -5,6 +5,7 @@
 #include "common/NekoCallback.h"
 #include "illustrator/ShortcutPrefs.h"
 #include "look/PictureResources.h"
+#include "panel/PanelListView.h"
 #include "panel/PanelWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/Preferences.h"
@@ -319,6 +320,8 @@ TEST_F(StartupTest, TheLaunchKeepsThePanelFrameThroughTheFirstSwitchToIllustrato
 
         App::instance()._FinishLaunching();
         ASSERT_TRUE(PanelWindow::existing()) << "the default window";
+        EXPECT_FALSE(PanelWindow::existing()->findChild<PanelListView*>())
+            << "the hidden panel waits for its first show to make its list view, which measures text";
         workspace.launch("com.adobe.illustrator", demo.bundle);
         workspace.activate(demo.bundle);
         QPointer<PanelWindow> panel = PanelWindow::existing();
@@ -326,6 +329,11 @@ TEST_F(StartupTest, TheLaunchKeepsThePanelFrameThroughTheFirstSwitchToIllustrato
         const QRect shown = panel->geometry();
         EXPECT_EQ(shown.topLeft(), c.frame.topLeft());
         EXPECT_EQ(shown.size(), c.collapsed ? QSize(c.frame.width(), 38) : c.frame.size());
+        // Made at this first show, the list view fills the list area, or waits hidden in a collapsed panel.
+        const auto* view = panel->findChild<PanelListView*>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->isVisible(), !c.collapsed);
+        EXPECT_EQ(view->geometry(), QRect(0, 38, shown.width() - 10, qMax(0, shown.height() - 50)));
 
         panel->close();
         App::instance().Event_Close();

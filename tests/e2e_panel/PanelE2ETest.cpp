@@ -89,7 +89,7 @@ TEST_F(PanelE2E, TheDemoIllustratorShowsItsScriptsRunsADoubleClickedOneAndHidesF
     EXPECT_EQ(App::instance().curentAppNativePath, ai.bundle());
 
     // A double-click on the "Selection Length" row runs that file in the stand-in.
-    PanelListView* view = panel()->Listbox1;
+    PanelListView* view = panel()->Listbox1();
     const int row = 1;
     const QPoint at(view->viewport()->width() / 2, view->rowViewportPosition(row) + view->rowHeight(row) / 2);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);

@@ -29,7 +29,7 @@ protected:
         EXPECT_EQ(panel->minimumSize(), QSize(minimumWidth, 100));
         EXPECT_EQ(panel->maximumSize(), QSize(32000, 32000));
         EXPECT_TRUE(panel->CanvasResize->isVisible());
-        EXPECT_TRUE(panel->Listbox1->isVisible());
+        EXPECT_TRUE(panel->Listbox1()->isVisible());
     }
     // Shown at that frame, closed, and shown again as a switch to Illustrator shows it.
     void showAgain(const QRect& frame)
@@ -61,7 +61,7 @@ TEST_F(PanelFrame, AHeaderDoubleClickCollapsesToAFixedFrameAndRestores)
     EXPECT_EQ(panel->minimumSize(), QSize(300, 38));
     EXPECT_EQ(panel->maximumSize(), QSize(300, 38));
     EXPECT_FALSE(panel->CanvasResize->isVisible());
-    EXPECT_FALSE(panel->Listbox1->isVisible());
+    EXPECT_FALSE(panel->Listbox1()->isVisible());
 
     doubleClickHeader();
     expectExpanded(QRect(40, 40, 300, 250), 190);

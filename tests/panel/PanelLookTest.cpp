@@ -124,7 +124,7 @@ TEST_F(PanelLook, ShortcutColumnIsNeverClipped)
     for (int size = -1; size <= 3; ++size) {
         SCOPED_TRACE(testing::Message() << "list size " << size);
         PanelWindow* panel = showPanel(size);
-        PanelListView* view = panel->Listbox1;
+        PanelListView* view = panel->Listbox1();
         ASSERT_TRUE(panel->list.IsVisibleHotkey);
         const int left = view->columnViewportPosition(1);
         const int right = left + view->columnWidth(1) - 1; // the edge line

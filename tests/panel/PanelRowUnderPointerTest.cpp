@@ -25,20 +25,20 @@ protected:
         ShownPanel::showPanel(listSize, QRect(40, 40, 260, listHeight + 38 + 12));
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(panel->Listbox1->height(), listHeight);
+        ASSERT_EQ(panel->Listbox1()->height(), listHeight);
         ASSERT_EQ(panel->list.Listbox1.RowCount(), 30);
     }
 
     // The file name of the row the view draws at y; empty below the last row.
     QString drawnAt(int y) const
     {
-        const QModelIndex index = panel->Listbox1->indexAt(QPoint(kX, y));
+        const QModelIndex index = panel->Listbox1()->indexAt(QPoint(kX, y));
         if (!index.isValid())
             return {};
         return AliasConvert::toFolderitem(panel->list.Listbox1.row(index.row()).aliasString()).Name();
     }
     QString selected() const { return panel->list.rowFile().Name(); }
-    QPoint inWindow(int y) const { return panel->Listbox1->viewport()->mapTo(panel, QPoint(kX, y)); }
+    QPoint inWindow(int y) const { return panel->Listbox1()->viewport()->mapTo(panel, QPoint(kX, y)); }
 
     // A right-click at y through the window system; whether a menu came (it is closed at once).
     bool rightClick(int y)
@@ -63,9 +63,9 @@ protected:
         QScrollBar* bar = panel->ScrollBar1;
         for (int turns = 0; turns < 100 && bar->value() < bar->maximum(); ++turns) {
             const QPointF at(kX, 20);
-            QWheelEvent wheel(at, panel->Listbox1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+            QWheelEvent wheel(at, panel->Listbox1()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(panel->Listbox1->viewport(), &wheel);
+            QApplication::sendEvent(panel->Listbox1()->viewport(), &wheel);
         }
     }
 
@@ -136,6 +136,24 @@ TEST_F(RowUnderPointer, EveryClickActsOnTheRowDrawnUnderThePointer)
     }
 }
 
+// A switch to Illustrator fills the panel before it shows it, and the list's view is made at that first show:
+// the list comes up at its remembered position, in rows of its size, from the first frame.
+TEST_F(RowUnderPointer, AListFilledWhileHiddenComesUpAtItsRememberedPosition)
+{
+    for (const int listSize : { 0, 3 }) {
+        SCOPED_TRACE(testing::Message() << "list size " << listSize);
+        Preferences::pPanelScrollPosition = 5;
+        showPanel(listSize, 200);
+        if (HasFatalFailure())
+            return;
+        const int rowHeight = panel->list.Listbox1.DefaultRowHeight;
+        EXPECT_EQ(panel->ScrollBar1->value(), 5);
+        EXPECT_EQ(drawnAt(0).toStdString(), "Script 05.jsx");
+        EXPECT_EQ(drawnAt(rowHeight).toStdString(), "Script 06.jsx");
+        EXPECT_EQ(panel->Listbox1()->rowHeight(6), rowHeight);
+    }
+}
+
 // At the end of its range the bar shows the last row whole, with room below it: a right-click there selects
 // nothing and shows no menu.
 TEST_F(RowUnderPointer, BelowTheLastRowNothingIsSelectedAndNoMenuComes)
@@ -144,7 +162,7 @@ TEST_F(RowUnderPointer, BelowTheLastRowNothingIsSelectedAndNoMenuComes)
     if (HasFatalFailure())
         return;
     panel->ScrollBar1->setValue(panel->ScrollBar1->maximum());
-    const QRect last = panel->Listbox1->visualRect(panel->Listbox1->model()->index(29, 0));
+    const QRect last = panel->Listbox1()->visualRect(panel->Listbox1()->model()->index(29, 0));
     ASSERT_LT(last.bottom(), 230 - 1);
     panel->list.Listbox1.setListIndex(3);
     EXPECT_FALSE(rightClick(last.bottom() + 2));
