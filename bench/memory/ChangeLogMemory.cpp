@@ -9,6 +9,7 @@
 // (Alt+F4 under openbox, on X11), or by ending that process where there is no display.
 // Runs on the Qt platform of its environment: offscreen, or X11 through bench/on-x11.sh.
 #include "../BenchHome.h"
+#include "../ChildProcesses.h"
 #include "MemoryBench.h"
 #include "app/App.h"
 #include "app/MainMenuBar.h"
@@ -64,27 +65,6 @@ QWidget* ownChangeLogWindow()
     return nullptr;
 }
 
-// Kelbo's running child processes.
-QList<qint64> children()
-{
-    QList<qint64> pids;
-    const QByteArray self = QByteArray::number(qint64(::getpid()));
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold spaces and brackets, the last ')' ends it.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(0) != "Z" && fields.value(1) == self)
-            pids << pid;
-    }
-    return pids;
-}
 
 std::optional<QString> run(const QString& program, const QStringList& args)
 {

@@ -6,6 +6,7 @@
 // own, and exits 1 when a quit left the helper running. Runs on the Qt platform of its environment:
 // offscreen, or X11 through bench/on-x11.sh.
 #include "../BenchHome.h"
+#include "../ChildProcesses.h"
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "platform/Platform.h"
@@ -28,25 +29,6 @@ namespace {
 
 constexpr int kWaitMs = 60000;
 
-// Kelbo's running child processes.
-QList<qint64> children()
-{
-    QList<qint64> pids;
-    const QByteArray self = QByteArray::number(qint64(::getpid()));
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        QFile stat("/proc/" + entry + "/stat");
-        if (!number || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold spaces and brackets, the last ')' ends it.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(0) != "Z" && fields.value(1) == self)
-            pids << pid;
-    }
-    return pids;
-}
 
 bool hasShownWindow(qint64 pid)
 {
@@ -81,7 +63,8 @@ double quitOnce(int argc, char** argv, bool stopHelper)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 helper = children().value(0);
             }
-            if (stopHelper)
+            // No helper (it did not start): pid 0 would stop the whole process group.
+            if (stopHelper && helper > 0)
                 ::kill(pid_t(helper), SIGSTOP);
             quit.start();
             MainMenuBar::MainMenuBar()->choose(QStringLiteral("FileQuit"));
