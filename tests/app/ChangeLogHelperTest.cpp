@@ -54,6 +54,16 @@ TEST(ChangeLogChannelTest, LinesAreSplitWhereverTheyArriveAndOverLongOnesDropped
     }
 }
 
+// The state letter of a process ('T' stopped, 'Z' ended but not yet reaped); none when it is gone.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    return text.at(text.lastIndexOf(')') + 2);
+}
+
 class ChangeLogHelperTest : public AppTest
 {
 protected:
@@ -86,6 +96,16 @@ protected:
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
     bool sawItsInputClose() const { return QFileInfo::exists(ended); }
+    // A helper shown, that has heard the panel's state, then stopped (SIGSTOP): it reads nothing more.
+    void showAStoppedHelper(qint64& pid)
+    {
+        placeHelper("");
+        ChangeLogHelper::Show();
+        KTRY_COMPARE(whatItHeard(), QByteArray("panel-shown\n"));
+        pid = ChangeLogHelper::processId();
+        ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+        KTRY_COMPARE(processState(pid), 'T');
+    }
     QByteArray whatItHeard() const
     {
         QFile file(heard);
@@ -148,16 +168,6 @@ bool processExists(qint64 pid)
     return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
 }
 
-// The state letter of a process ('T' stopped, 'Z' ended but not yet reaped); none when it is gone.
-char processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    return text.at(text.lastIndexOf(')') + 2);
-}
-
 // Ending closes the helper's input at once: a helper that answers ends by itself before Kelbo has handled a
 // single event more, and so before anything could kill it.
 TEST_F(ChangeLogHelperTest, EndingClosesTheHelpersInputAtOnce)
@@ -176,12 +186,10 @@ TEST_F(ChangeLogHelperTest, EndingClosesTheHelpersInputAtOnce)
 // killed once its grace has passed.
 TEST_F(ChangeLogHelperTest, AHelperThatDoesNotAnswerIsKilledWithoutBeingWaitedFor)
 {
-    placeHelper("");
-    ChangeLogHelper::Show();
-    KTRY_COMPARE(whatItHeard(), QByteArray("panel-shown\n"));
-    const qint64 pid = ChangeLogHelper::processId();
-    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
-    KTRY_COMPARE(processState(pid), 'T');
+    qint64 pid = 0;
+    showAStoppedHelper(pid);
+    if (HasFatalFailure())
+        return;
     ChangeLogHelper::End();
     EXPECT_EQ(ChangeLogHelper::processId(), 0);
     EXPECT_EQ(processState(pid), 'T') << "End waited for the helper and killed it";
@@ -204,12 +212,10 @@ TEST_F(ChangeLogHelperTest, KelbosCloseHandlerEndsTheHelper)
 // once it reads, it hears the state as it is.
 TEST_F(ChangeLogHelperTest, AtMostOneStateLineWaitsForTheHelper)
 {
-    placeHelper("");
-    ChangeLogHelper::Show();
-    KTRY_COMPARE(whatItHeard(), QByteArray("panel-shown\n"));
-    const qint64 pid = ChangeLogHelper::processId();
-    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
-    KTRY_COMPARE(processState(pid), 'T');
+    qint64 pid = 0;
+    showAStoppedHelper(pid);
+    if (HasFatalFailure())
+        return;
     // Far more changes than the pipe to the helper holds lines.
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
