@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace ShortcutPrefs {
@@ -58,10 +59,17 @@ FolderItem getShortcutSettingFile()
     return folder.Child(kShortcutFileName, false);
 }
 
+bool ShortcutSettingExists()
+{
+    // Asked through links: one that leads to no file (dangling, or looping) stands for a missing file, so
+    // the default file is written where it leads, or the write says why it cannot be.
+    const FolderItem place = getShortcutSettingFile();
+    return !place.isNull() && QFileInfo::exists(place.NativePath());
+}
+
 bool ShortcutSettingRead()
 {
-    const FolderItem place = getShortcutSettingFile();
-    if (place.isNull() || !place.Exists())
+    if (!ShortcutSettingExists())
         return false;
 
     // Read by the same rule as it is saved: what a save would refuse is not read either.

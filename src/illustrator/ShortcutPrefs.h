@@ -38,6 +38,9 @@ QStringList defaultLines();
 // Nothing when they cannot be made.
 FolderItem getShortcutSettingFile();
 
+// Whether the file is there, a link followed; a link that leads to no file counts as a missing file.
+bool ShortcutSettingExists();
+
 // Reads the file into pArrRegist. False, leaving the table as it was, when the file is missing, empty
 // or unreadable, OwnFolder's rule refusing it included (the last also shows a message box).
 bool ShortcutSettingRead();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -20,6 +21,7 @@ namespace {
 
 const QString kPrefsFileName = QStringLiteral("Kelbo.pref");
 const QString kBackupFileName = QStringLiteral("Kelbo.pref.bak");
+const QString kUnreadableFileName = QStringLiteral("Kelbo.pref.unreadable");
 
 // Below the Application Support folder.
 const QStringList kKelboFolder { QStringLiteral("Velmora"), QStringLiteral("Kelbo") };
@@ -40,6 +42,20 @@ std::optional<qint64> toInteger(const QJsonValue& v)
     if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
         return std::nullopt;
     return static_cast<qint64>(d);
+}
+
+// The document a file's text holds: blanks alone stand for one without members; none for anything but a
+// JSON object.
+std::optional<QJsonObject> documentOf(const QByteArray& bytes)
+{
+    const QByteArray text = bytes.trimmed();
+    if (text.isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
 }
 
 } // namespace
@@ -69,19 +85,10 @@ bool PrefsClass::Load()
     // it.
     mKeepBeforeSave = folder.hasOwnFile(kPrefsFileName);
     const std::optional<QByteArray> bytes = folder.read(kPrefsFileName);
-    if (!bytes)
+    const std::optional<QJsonObject> document = bytes ? documentOf(*bytes) : std::nullopt;
+    if (!document)
         return false;
-    const QByteArray text = bytes->trimmed();
-    if (text.isEmpty()) {
-        mPrefs = QJsonObject();
-        mKeepBeforeSave = false;
-        return true;
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    mPrefs = doc.object();
+    mPrefs = *document;
     mKeepBeforeSave = false;
     return true;
 }
@@ -105,13 +112,11 @@ bool PrefsClass::Save()
     // is, and the save fails.
     const OwnFolder folder = openKelboFolder(true);
     if (mKeepBeforeSave && folder.hasOwnFile(kPrefsFileName)) {
-        if (!folder.rename(kPrefsFileName, kBackupFileName)) {
+        if (!keepUnreadable(folder)) {
             saidNotSaved(folder.error()); // never replaced unseen
             return false;
         }
         mKeepBeforeSave = false;
-        qWarning("Kelbo: %s could not be read; it is kept as %s", qPrintable(mPrefsFile),
-                 qPrintable(backupPath()));
     }
     if (!folder.replace(kPrefsFileName, text)) {
         saidNotSaved(folder.error());
@@ -139,23 +144,35 @@ void PrefsClass::Remove(const std::function<bool(const QJsonObject& file)>& wort
     mKeepBeforeSave = false;
     if (!folder.hasOwnFile(kPrefsFileName))
         return;
+    const std::optional<QByteArray> bytes = folder.read(kPrefsFileName);
+    const std::optional<QJsonObject> document = bytes ? documentOf(*bytes) : std::nullopt;
+    if (!document) {
+        keepUnreadable(folder);
+        return;
+    }
     // Kept beside it, in one step replacing an older backup: a reset by a key still held down from the
     // desktop's own shortcut must not lose every setting. A file not worth keeping leaves the older backup
     // as it is: a second reset in a row would otherwise put the first one's defaults in its place.
-    if (worthKeeping && folder.hasOwnFile(kBackupFileName)) {
-        const std::optional<QByteArray> bytes = folder.read(kPrefsFileName);
-        const QJsonDocument doc = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
-        if (doc.isObject() && !worthKeeping(doc.object())) {
-            folder.remove(kPrefsFileName);
-            return;
-        }
+    if (worthKeeping && folder.hasOwnFile(kBackupFileName) && !worthKeeping(*document)) {
+        folder.remove(kPrefsFileName);
+        return;
     }
     folder.rename(kPrefsFileName, kBackupFileName);
 }
 
-QString PrefsClass::backupPath() const
+bool PrefsClass::keepUnreadable(const OwnFolder& folder) const
 {
-    return mPrefsFile + QStringLiteral(".bak");
+    // Under a name of its own: the backup holds the settings from before a reset, which a file Kelbo could
+    // not read must never take the place of.
+    if (!folder.rename(kPrefsFileName, kUnreadableFileName))
+        return false;
+    const QDir place = QFileInfo(mPrefsFile).dir();
+    QString said = QStringLiteral("Kelbo: %1 could not be read; it is kept as %2")
+                       .arg(mPrefsFile, place.filePath(kUnreadableFileName));
+    if (folder.hasOwnFile(kBackupFileName))
+        said += QStringLiteral(", and the backup %1 is left as it was").arg(place.filePath(kBackupFileName));
+    qWarning("%s", qPrintable(said));
+    return true;
 }
 
 bool PrefsClass::Has(const QString& key) const

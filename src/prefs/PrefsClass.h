@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <functional>
 
+class OwnFolder;
+
 namespace Preferences {
 
 // The settings as one JSON document in memory, bound to the file "Kelbo.pref" in
@@ -28,14 +30,14 @@ public:
     // Writes the whole document, pretty-printed, to the located file; false when nothing is
     // located or the write failed (the previous file then stays whole). Nothing is written when the text
     // would be too large to be read back, or where OwnFolder's rule refuses the folders or the file. A file
-    // that Load found but could not read is first moved aside to "Kelbo.pref.bak", which is said once on
-    // standard error; when it cannot be moved, nothing is written. A failed save says why there too.
+    // that Load found but could not read is first moved aside (see keepUnreadable); when it cannot be moved,
+    // nothing is written. A failed save says why on standard error too.
     virtual bool Save();
     // Stores the value under the key, in memory only.
     virtual void Set(const QString& key, const QJsonValue& value);
     // Moves the settings file aside to "Kelbo.pref.bak", in place of an older backup, unless worthKeeping
-    // answers false for the file's document: then the file is deleted and the older backup stays. The
-    // document keeps every member.
+    // answers false for the file's document: then the file is deleted and the older backup stays. A file
+    // that cannot be read is moved aside as in Save. The document keeps every member.
     virtual void Remove(const std::function<bool(const QJsonObject& file)>& worthKeeping = {});
     virtual bool Has(const QString& key) const;
     // The member's array; elements of another type are left out (GetArrayInteger answers an
@@ -52,7 +54,10 @@ private:
     // <Application Support>/Velmora/Kelbo
     static QString kelboFolderPath();
 
-    QString backupPath() const;
+    // Moves the file that could not be read to "Kelbo.pref.unreadable", in place of an earlier such copy
+    // alone, and says in one line on standard error where it and the backup, if any, are. False when it
+    // cannot be moved.
+    bool keepUnreadable(const OwnFolder& folder) const;
     // One line on standard error: the save was refused, and why.
     void saidNotSaved(const QString& why) const;
 

@@ -49,8 +49,7 @@ void ShortcutContainer::Event_Open()
 
 bool ShortcutContainer::readSettingFile()
 {
-    const FolderItem file = ShortcutPrefs::getShortcutSettingFile();
-    if (file.isNull() || !file.Exists())
+    if (!ShortcutPrefs::ShortcutSettingExists())
         writeDefaultSettingFile();
     return ShortcutPrefs::ShortcutSettingRead();
 }

@@ -1,6 +1,6 @@
 // "Kelbo.pref" under faults: a save that cannot write, something else in the file's place, and a Kelbo
-// killed in the middle of a save. The previous file must always stay whole, and nothing is reported. A file
-// Kelbo could not read, or the settings before a reset, are kept as the backup.
+// killed in the middle of a save. The previous file must always stay whole, and nothing is reported. The
+// settings before a reset are kept as the backup; a file Kelbo could not read is kept apart from it.
 #include "ChildProcess.h"
 #include "platform/RegularFile.h"
 #include "prefs/PrefsFixture.h"
@@ -52,6 +52,11 @@ protected:
         if (top == 222 && entries == 1500 && o.size() == 25)
             return 2;
         return 0;
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     QStringList folderEntries() const
     {
@@ -154,9 +159,11 @@ TEST_F(SettingsFileFaultTest, SomethingElseInTheFilesPlaceIsLeftAlone)
     }
 }
 
-// A file Kelbo cannot use still holds what the user had: the first save keeps it as the backup, says so once,
-// and only then writes the settings in use.
-TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptAsTheBackupBeforeTheSave)
+// A file Kelbo cannot use still holds what the user had: it is kept under a name of its own, in place of
+// an earlier such copy alone, before anything is saved, and one line says where it and the backup are. The
+// backup holds the settings from before a reset, which it never takes the place of: Kelbo meets the file
+// at a start, to be kept at the first save, or at a reset, to be kept at once.
+TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptApartFromTheBackup)
 {
     QJsonObject large { { "DisplayMode", 2 } };
     large.insert("FromAnotherVersion", QString(5 * 1024 * 1024, 'x'));
@@ -166,50 +173,74 @@ TEST_F(SettingsFileFaultTest, AFileThatCannotBeReadIsKeptAsTheBackupBeforeTheSav
     };
     const Case cases[] = {
         { "valid but over the size cap", QJsonDocument(large).toJson() },
+        { "cut short", QString::fromUtf8(R"({"DisplayMode": 2, "ｗindowSetting:Top": 1)").toUtf8() },
         { "not JSON", "{\"DisplayMode\": 2,,}" },
         { "JSON but no object", "[2, 1]" },
         { "not text", QByteArray("\xff\xfe\x00\x01", 4) },
     };
+    const QByteArray backup = R"({"DisplayMode": 2, "ｗindowSetting:ShowIcon": false})";
+    const QString unreadablePath = prefsFile() + ".unreadable";
+    const QString backupPath = prefsFile() + ".bak";
     WarningCapture capture;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(prefsFile() + ".bak");
-        resetVariables();
-        writePrefsFile(c.bytes);
-        capture.clear();
-        P::Raed();
-        EXPECT_EQ(P::pDisplayMode, 1) << "the defaults apply";
-        EXPECT_EQ(readPrefsFile(), c.bytes) << "reading changes nothing";
-        P::pPanelTop = 4321;
-        P::Save();
-        QFile backup(prefsFile() + ".bak");
-        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-        EXPECT_EQ(backup.readAll(), c.bytes);
-        EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(), 4321);
-        ASSERT_EQ(capture.warnings().size(), 1);
-        EXPECT_TRUE(capture.warnings().first().contains("Kelbo.pref.bak"))
-            << capture.warnings().first().toStdString();
+        for (const bool withBackup : { false, true }) {
+            for (const bool reset : { false, true }) {
+                SCOPED_TRACE(std::string(c.name) + (withBackup ? ", beside a backup" : ", no backup")
+                             + (reset ? ", at a reset" : ", at a start"));
+                for (const QString& path : { backupPath, unreadablePath })
+                    QFile::remove(path);
+                if (withBackup) {
+                    writePrefsFile(backup);
+                    ASSERT_TRUE(QFile::rename(prefsFile(), backupPath));
+                    writePrefsFile("an earlier copy that could not be read");
+                    ASSERT_TRUE(QFile::rename(prefsFile(), unreadablePath));
+                }
+                resetVariables();
+                writePrefsFile(c.bytes);
+                capture.clear();
+                keyboard().commandDown = reset;
+                P::Raed();
+                keyboard().commandDown = false;
+                EXPECT_EQ(P::pDisplayMode, 1) << "the defaults apply";
+                if (!reset) {
+                    EXPECT_EQ(readPrefsFile(), c.bytes) << "reading changes nothing";
+                }
+                P::pPanelTop = 4321;
+                P::Save();
 
-        // Said and kept once: the next save writes over what the first one wrote.
-        P::pPanelTop = 1234;
-        P::Save();
-        EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(), 1234);
-        backup.seek(0);
-        EXPECT_EQ(backup.readAll(), c.bytes);
-        EXPECT_EQ(capture.warnings().size(), 1);
+                EXPECT_EQ(contents(unreadablePath), c.bytes);
+                EXPECT_EQ(contents(backupPath), withBackup ? backup : QByteArray("<missing>"))
+                    << "the backup is left byte for byte";
+                EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(),
+                          4321);
+                ASSERT_EQ(capture.warnings().size(), 1);
+                const QString said = capture.warnings().first();
+                EXPECT_TRUE(said.contains(prefsFile() + " could not be read")) << said.toStdString();
+                EXPECT_TRUE(said.contains(unreadablePath)) << said.toStdString();
+                EXPECT_EQ(said.contains(backupPath), withBackup) << said.toStdString();
+
+                // Said and kept once: the next save writes over what the first one wrote.
+                P::pPanelTop = 1234;
+                P::Save();
+                EXPECT_EQ(QJsonDocument::fromJson(readPrefsFile()).object().value(kPanelTop).toInteger(),
+                          1234);
+                EXPECT_EQ(contents(unreadablePath), c.bytes);
+                EXPECT_EQ(capture.warnings().size(), 1);
+            }
+        }
     }
 
-    // A file that was read makes no backup, and a missing one neither.
+    // A file that was read makes no copy, and a missing one neither.
     for (const QByteArray& bytes : { QByteArray(R"({"DisplayMode": 2})"), QByteArray() }) {
-        QFile::remove(prefsFile() + ".bak");
-        QFile::remove(prefsFile());
+        for (const QString& path : { backupPath, unreadablePath, prefsFile() })
+            QFile::remove(path);
         resetVariables();
         if (!bytes.isNull())
             writePrefsFile(bytes);
         capture.clear();
         P::Raed();
         P::Save();
-        EXPECT_FALSE(QFileInfo::exists(prefsFile() + ".bak"));
+        EXPECT_EQ(folderEntries(), QStringList { "Kelbo.pref" });
         EXPECT_TRUE(capture.warnings().isEmpty());
     }
 }

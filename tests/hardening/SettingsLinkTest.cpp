@@ -358,6 +358,74 @@ TEST_F(SettingsLinkTest, ARefusedSaveSaysWhyInOneLine)
     }
 }
 
+// A link that loops on the way to the settings, or a chain longer than the system follows, is named once
+// in the line that says why the save was refused, however many turns the walk took; links before it on
+// the way are named as for any other refusal. Nothing is read from there.
+TEST_F(SettingsLinkTest, ALinkLoopOnTheWayIsNamedOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> make; // after the settings folders were made
+        std::function<QString(const QString& file)> why;
+    };
+    const auto link = [](const QString& target, const QString& at) {
+        QDir(at).removeRecursively();
+        QFile::remove(at);
+        ASSERT_EQ(::symlink(native(target).constData(), native(at).constData()), 0);
+    };
+    const Case cases[] = {
+        { "the Velmora folder a link to itself", [&](const QString&) { link("Velmora", velmora()); },
+          [&](const QString&) { return velmora() + " is a link that loops"; } },
+        { "two folder links leading to each other",
+          [&](const QString&) {
+              link("Ring", velmora());
+              link(velmora(), support() + "/Ring");
+          },
+          [&](const QString&) { return velmora() + " is a link that loops"; } },
+        { "a folder link into a loop further on",
+          [&](const QString&) {
+              link("Elsewhere/Velmora", velmora());
+              link("Elsewhere", support() + "/Elsewhere");
+          },
+          [&](const QString&) {
+              return velmora() + " is a link, and " + support() + "/Elsewhere is a link that loops";
+          } },
+        { "the file a link to itself", [&](const QString& file) { link(file, kelbo() + "/" + file); },
+          [&](const QString& file) { return kelbo() + "/" + file + " is a link that loops"; } },
+        { "a chain of folder links longer than the system follows",
+          [&](const QString&) {
+              ASSERT_TRUE(QDir().mkpath(support() + "/Real/Kelbo"));
+              link("Chain1", velmora());
+              for (int i = 1; i < 50; ++i)
+                  link("Chain" + QString::number(i + 1), support() + "/Chain" + QString::number(i));
+              link("Real", support() + "/Chain50");
+          },
+          [&](const QString&) { return velmora() + " leads through more than 40 links"; } },
+    };
+    QStringList messages;
+    setMsgBoxPresenter([&](const QString& text) { messages << text; });
+    WarningCapture capture;
+    for (const FileUse& use : fileUses()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(use.name) + ", " + c.name);
+            resetVariables();
+            freshSupport(home().path());
+            P::Raed();
+            (void)ShortcutPrefs::getShortcutSettingFile();
+            c.make(use.file);
+            messages.clear();
+            capture.clear();
+
+            EXPECT_FALSE(use.read());
+            EXPECT_TRUE(messages.isEmpty()) << "as a missing file";
+            EXPECT_FALSE(use.save());
+            ASSERT_FALSE(capture.warnings().isEmpty());
+            for (const QString& said : capture.warnings())
+                EXPECT_EQ(said, "Kelbo: " + kelbo() + "/" + use.file + " was not saved: " + c.why(use.file));
+        }
+    }
+}
+
 // A save keeps the permissions the user gave the file.
 TEST_F(SettingsLinkTest, ASaveKeepsTheFilesPermissions)
 {

@@ -2,6 +2,7 @@
 // killed in the middle of a save. The previous file stays whole, the write answers false, and the shortcut
 // window's Save says so and stays open; standard error says why.
 #include "ChildProcess.h"
+#include "SaveFolderFixture.h"
 #include "common/MsgBox.h"
 #include "illustrator/ShortcutPrefs.h"
 #include "platform/RegularFile.h"
@@ -169,6 +170,92 @@ TEST_F(ShortcutSettingFaultTest, AFolderInTheFilesPlaceIsLeftAloneAndNothingIsRe
     ASSERT_TRUE(inside.open(QIODevice::ReadOnly));
     EXPECT_EQ(inside.readAll(), "keep");
     EXPECT_EQ(folderEntries(), QStringList { "Shortcut.setting" });
+}
+
+// "Shortcut.setting" as a link that leads to no file, met at every start. A link of the user's into a folder
+// of the user's is written through, as the default file, and the built-in hotkeys are registered from it;
+// any other such link is left as it is and one line on standard error says why. Neither counts as a file
+// that cannot be read.
+TEST_F(ShortcutSettingFaultTest, ALinkToNoFileIsWrittenThroughOrSaysWhy)
+{
+    struct Case {
+        const char* name;
+        QString target; // what the link holds
+        QString writtenAt; // where the default file is written; empty when the write is refused
+        QString why; // the end of the line on standard error
+    };
+    const QString repository = scriptDir.path() + "/repository";
+    ASSERT_TRUE(QDir().mkpath(repository));
+    const QString link = settingPath();
+    const QString folder = QFileInfo(link).path();
+    QList<Case> cases {
+        { "to a file not made yet in a folder of the user's",
+          repository + "/Shortcut.setting",
+          repository + "/Shortcut.setting",
+          {} },
+        { "relative, to a file not made yet in the same folder",
+          "kept/../Shortcut.setting.real",
+          folder + "/Shortcut.setting.real",
+          {} },
+        { "into a folder that is gone",
+          repository + "/gone/Shortcut.setting",
+          {},
+          link + " is a link, and " + repository + "/gone: No such file or directory" },
+        { "to itself", "Shortcut.setting", {}, link + " is a link that loops" },
+        { "through a folder link that loops",
+          "loop/Shortcut.setting",
+          {},
+          link + " is a link, and " + folder + "/loop is a link that loops" },
+    };
+    if (::geteuid() == 0)
+        cases << Case { "into a folder of another user",
+                        scriptDir.path() + "/other/Shortcut.setting",
+                        {},
+                        link + " is a link, and " + scriptDir.path() + "/other belongs to another user" };
+    QStringList messages;
+    setMsgBoxPresenter([&](const QString& text) { messages << text; });
+    WarningCapture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder + "/kept"));
+        ASSERT_EQ(::symlink("loop", hardeningtest::native(folder + "/loop").constData()), 0);
+        QFile::remove(repository + "/Shortcut.setting");
+        ASSERT_TRUE(QDir().mkpath(scriptDir.path() + "/other"));
+        if (::geteuid() == 0) {
+            ASSERT_TRUE(hardeningtest::giveAway(scriptDir.path() + "/other"));
+        }
+        ASSERT_EQ(
+            ::symlink(hardeningtest::native(c.target).constData(), hardeningtest::native(link).constData()),
+            0);
+
+        for (const int start : { 1, 2 }) {
+            SCOPED_TRACE(start == 1 ? "the first start" : "the next start");
+            messages.clear();
+            capture.clear();
+            S::pArrRegist.clear();
+            S::pScriptDic.reset();
+            ShortcutContainer::buildHotkeyTable();
+
+            EXPECT_TRUE(messages.isEmpty()) << "no file that cannot be read";
+            EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays";
+            if (c.writtenAt.isEmpty()) {
+                EXPECT_TRUE(!S::pScriptDic || S::pScriptDic->isEmpty()) << "no hotkey is registered";
+                EXPECT_FALSE(QFileInfo::exists(link)) << "nothing is made";
+                ASSERT_EQ(capture.warnings().size(), 1);
+                EXPECT_EQ(capture.warnings().first(), "Kelbo: " + link + " was not saved: " + c.why);
+            } else {
+                ASSERT_TRUE(S::pScriptDic);
+                EXPECT_EQ(S::pScriptDic->keys(), (QList<qint64> { 200, 300 }))
+                    << "the built-in hotkeys are registered";
+                QFile written(c.writtenAt);
+                ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+                EXPECT_EQ(written.readAll(), kDefaultFile);
+                EXPECT_TRUE(capture.warnings().isEmpty());
+            }
+        }
+        QFile::remove(link);
+    }
 }
 
 TEST_F(ShortcutSettingFaultTest, TheWindowsSaveSaysSoAndStaysOpenWhenTheFileCannotBeWritten)

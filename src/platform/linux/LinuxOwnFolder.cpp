@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -170,15 +172,14 @@ public:
                 error = QStringLiteral("%1 is a link of another user").arg(path);
                 return Fd();
             }
-            const std::optional<QByteArray> target = nextLink(at, name, path);
+            const std::optional<QByteArray> target = nextLink(at, name, path, st);
             if (!target)
                 return Fd();
             QString reachedPath;
             Fd reached = follow(at, atPath, *target, &reachedPath);
             if (reached.get() >= 0)
                 reached = checked(std::move(reached), reachedPath, kind);
-            if (reached.get() < 0)
-                error = QStringLiteral("%1 is a link, and %2").arg(path, error);
+            leftLink(path, reached.get() < 0);
             return reached;
         }
         // Opened without following a link: one swapped in since fstatat is refused.
@@ -219,7 +220,7 @@ public:
             error = QStringLiteral("%1 is a link of another user").arg(path);
             return spot;
         }
-        const std::optional<QByteArray> target = nextLink(at, name, path);
+        const std::optional<QByteArray> target = nextLink(at, name, path, spot.st);
         if (!target)
             return spot;
         const qsizetype slash = target->lastIndexOf('/');
@@ -232,23 +233,65 @@ public:
         if (holder.get() >= 0)
             holder = checked(std::move(holder), holderPath, Kind::Level);
         if (holder.get() < 0) {
-            error = QStringLiteral("%1 is a link, and %2").arg(path, error);
+            leftLink(path, true);
             return spot;
         }
-        return locate(holder.get(), holderPath, last);
+        Spot reached = locate(holder.get(), holderPath, last);
+        leftLink(path, false);
+        return reached;
     }
 
 private:
-    std::optional<QByteArray> nextLink(int at, const QByteArray& name, const QString& path)
+    // The target of the link name (link its status), which counts as being followed until leftLink. A link
+    // met again while it is being followed loops: the error names it once, not every turn of the loop.
+    std::optional<QByteArray> nextLink(int at, const QByteArray& name, const QString& path,
+                                       const struct stat& status)
     {
+        const LinkId id { status.st_dev, status.st_ino };
+        for (qsizetype i = 0; i < m_following.size(); ++i) {
+            if (m_following[i] == id) {
+                settle(i, QStringLiteral("is a link that loops"));
+                return std::nullopt;
+            }
+        }
         if (--m_linksLeft < 0) {
-            error = QStringLiteral("%1: too many links").arg(path);
+            if (m_following.isEmpty())
+                error = QStringLiteral("%1 leads through more than %2 links").arg(path).arg(kMaxLinks);
+            else
+                settle(0, QStringLiteral("leads through more than %1 links").arg(kMaxLinks));
             return std::nullopt;
         }
         std::optional<QByteArray> target = linkTarget(at, name);
-        if (!target)
+        if (!target) {
             error = systemError(path, errno);
+            return std::nullopt;
+        }
+        m_following.append(id);
         return target;
+    }
+
+    // Done following the link at path. A failure met on its way is said to be reached through it when
+    // wrap is set, unless a link names the fault itself.
+    void leftLink(const QString& path, bool wrap)
+    {
+        m_following.removeLast();
+        if (m_settledAt) {
+            if (*m_settledAt == m_following.size()) {
+                error = QStringLiteral("%1 %2").arg(path, m_settled);
+                m_settledAt.reset();
+            }
+            return;
+        }
+        if (wrap)
+            error = QStringLiteral("%1 is a link, and %2").arg(path, error);
+    }
+
+    // The link followed at index, and every link followed since, end in a fault the link names.
+    void settle(qsizetype index, const QString& what)
+    {
+        m_settledAt = index;
+        m_settled = what;
+        error.clear();
     }
 
     Fd checked(Fd folder, const QString& path, Kind kind)
@@ -272,7 +315,11 @@ private:
         return folder;
     }
 
+    using LinkId = std::pair<dev_t, ino_t>;
     int m_linksLeft = kMaxLinks;
+    QList<LinkId> m_following; // the links being followed, outermost first
+    std::optional<qsizetype> m_settledAt;
+    QString m_settled;
 };
 
 bool writeAll(int fd, const QByteArray& bytes)
