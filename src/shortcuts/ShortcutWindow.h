@@ -24,6 +24,10 @@ public:
     // The open shortcut window, or a newly built one; a closed window is never returned again.
     static ShortcutWindow* instance();
 
+    // Stores the geometry that opening the window from the stored one and closing it again would store,
+    // without building the window: at least its minimum size, inside the available area of its screen.
+    static void StoreAdjustedGeometry();
+
     ShortcutContainer* ShortcutContainer1() const { return m_container; }
     // The menu bar's height above the container; the saved bounds are the container's.
     int m_barHeight = 0;
