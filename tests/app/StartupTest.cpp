@@ -418,13 +418,13 @@ TEST_F(StartupTest, TheQuitSavesTheShortcutWindowsPlaceFittedByTheStartUp)
         QFile saved(pref);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         const QJsonObject json = QJsonDocument::fromJson(saved.readAll()).object();
-        const QRect e = c.expected;
-        EXPECT_EQ(json.value("shortcatWindowSetting:Setup").toArray(),
-                  QJsonArray({ e.top(), e.left(), e.width(), e.height() }));
-        EXPECT_EQ(json.value("shortcatWindowSetting:Top").toInteger(), e.top());
-        EXPECT_EQ(json.value("shortcatWindowSetting:Left").toInteger(), e.left());
-        EXPECT_EQ(json.value("shortcatWindowSetting:Width").toInteger(), e.width());
-        EXPECT_EQ(json.value("shortcatWindowSetting:Height").toInteger(), e.height());
+        const QJsonArray setup
+            = json.value("shortcatWindowSetting:Setup").toArray(); // top, left, width, height
+        ASSERT_EQ(setup.size(), 4);
+        EXPECT_EQ(QRect(setup[1].toInt(), setup[0].toInt(), setup[2].toInt(), setup[3].toInt()), c.expected);
+        const auto key
+            = [&](const char* name) { return json.value(QString("shortcatWindowSetting:") + name).toInt(); };
+        EXPECT_EQ(QRect(key("Left"), key("Top"), key("Width"), key("Height")), c.expected);
     }
 }
 
