@@ -221,9 +221,11 @@ void App::openAfterSettings()
         return;
     }
     PDF2Picture::makeIconPicture();
-    // What opening the shortcut window and closing it again leaves behind, the default "Shortcut.setting"
-    // and the hotkey table, without the window: its controls cost the start-up more than the table.
+    // What opening the shortcut window and closing it again leaves behind, the default "Shortcut.setting",
+    // the hotkey table and the window's place fitted to the screen, without the window: its controls cost
+    // the start-up more than all of that.
     ShortcutContainer::buildHotkeyTable();
+    ShortcutWindow::StoreAdjustedGeometry();
     forFinderLabel::getFinderLabelColorArray();
     if (forIllustrator::countBootedIllustratorApp() != 0) {
         forIllustrator::setFrontAiApp();

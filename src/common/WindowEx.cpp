@@ -31,6 +31,31 @@ private:
     QWidget* m_w;
 };
 
+// A window not built yet: nothing but its content rectangle.
+class RectFrame : public WindowFrame
+{
+public:
+    RectFrame(const QRect& geometry, const QSize& minimum)
+        : m_rect(geometry)
+        , m_minimum(minimum)
+    {
+    }
+    QRect rect() const { return m_rect; }
+    QRectF bounds() const override { return QRectF(m_rect); }
+    void setBounds(int left, int top, int width, int height) override
+    {
+        m_rect = QRect(left, top, width, height);
+    }
+    bool resizable() const override { return true; }
+    QSize size() const override { return m_rect.size(); }
+    QSize minimumSize() const override { return m_minimum; }
+    void resize(const QSize& size) override { m_rect.setSize(size); }
+
+private:
+    QRect m_rect;
+    QSize m_minimum;
+};
+
 int trunc(double v)
 {
     return int(v); // toward zero, as the frame values are taken
@@ -130,6 +155,19 @@ void AdjustWindow(QWidget* window)
         return;
     WidgetFrame frame(window);
     AdjustFrame(frame, screen->availableGeometry());
+}
+
+QRect AdjustedGeometry(const QRect& geometry, const QSize& minimum)
+{
+    // The screen a window given this geometry is moved to, as the toolkit picks it.
+    QScreen* screen = QGuiApplication::screenAt(geometry.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return geometry;
+    RectFrame frame(geometry, minimum);
+    AdjustFrame(frame, screen->availableGeometry());
+    return frame.rect();
 }
 
 void SetWindowBounds(QWidget* window, int left, int top, int width, int height)

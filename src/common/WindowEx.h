@@ -44,6 +44,10 @@ QScreen* GetWindowScreen(const QWidget* window);
 void AdjustWindow(QWidget* window);
 // The same rules on any frame and available area.
 void AdjustFrame(WindowFrame& window, const QRect& available);
+// Where AdjustWindow would put a resizable window with that minimum size that is not built yet: its content
+// at `geometry`, without a frame, on the screen that holds the geometry's centre (else the primary screen).
+// The geometry itself when there is no screen.
+QRect AdjustedGeometry(const QRect& geometry, const QSize& minimum);
 
 // Sets the outer frame in one step.
 void SetWindowBounds(QWidget* window, int left, int top, int width, int height);

@@ -16,8 +16,34 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPointer<ShortcutWindow> ShortcutWindow::s_current;
+
+namespace {
+
+// A stored value bounded so that no sum of two overflows.
+int bounded(qint64 v)
+{
+    return int(std::clamp<qint64>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// The stored geometry of the container.
+QRect storedGeometry()
+{
+    return QRect(bounded(Preferences::pShortcatWinLeft), bounded(Preferences::pShortcatWinTop),
+                 bounded(Preferences::pShortcatWinWidth), bounded(Preferences::pShortcatWinHeight));
+}
+
+void storeGeometry(const QRect& container)
+{
+    Preferences::pShortcatWinTop = container.top();
+    Preferences::pShortcatWinLeft = container.left();
+    Preferences::pShortcatWinWidth = container.width();
+    Preferences::pShortcatWinHeight = container.height();
+}
+
+} // namespace
 
 ShortcutWindow::ShortcutWindow(QWidget* parent)
     : QDialog(parent)
@@ -65,22 +91,22 @@ ShortcutWindow* ShortcutWindow::instance()
     return s_current;
 }
 
+void ShortcutWindow::StoreAdjustedGeometry()
+{
+    storeGeometry(WindowEx::AdjustedGeometry(storedGeometry(), QSize(kWidth, kHeight)));
+}
+
 void ShortcutWindow::Event_Open()
 {
     m_container->w = this;
-    setGeometry(int(Preferences::pShortcatWinLeft), int(Preferences::pShortcatWinTop),
-                int(Preferences::pShortcatWinWidth), int(Preferences::pShortcatWinHeight) + m_barHeight);
+    setGeometry(storedGeometry().adjusted(0, 0, 0, m_barHeight));
     WindowEx::AdjustWindow(this);
     m_container->Listbox1()->viewport()->update();
 }
 
 void ShortcutWindow::Event_Close()
 {
-    const QRect content = geometry();
-    Preferences::pShortcatWinTop = content.top();
-    Preferences::pShortcatWinLeft = content.left();
-    Preferences::pShortcatWinWidth = content.width();
-    Preferences::pShortcatWinHeight = content.height() - m_barHeight;
+    storeGeometry(geometry().adjusted(0, 0, 0, -m_barHeight));
     App::instance().IsShowShortcutWindow = false;
 }
 

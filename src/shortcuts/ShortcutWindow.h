@@ -24,6 +24,11 @@ public:
     // The open shortcut window, or a newly built one; a closed window is never returned again.
     static ShortcutWindow* instance();
 
+    // Fits the stored geometry as the window's opening does, without building the window (the start-up
+    // needs the place, not the window): at least the minimum size, inside the available area of its screen.
+    // The frame and menu bar that only a built window has are not counted.
+    static void StoreAdjustedGeometry();
+
     ShortcutContainer* ShortcutContainer1() const { return m_container; }
     // The menu bar's height above the container; the saved bounds are the container's.
     int m_barHeight = 0;

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
@@ -353,6 +354,78 @@ TEST_F(StartupTest, TheLaunchKeepsThePanelFrameThroughTheFirstSwitchToIllustrato
         Preferences::pIsHidePanel = false;
     }
     kelbotest::stopSwitchWatcher();
+}
+
+// The start-up stores the shortcut window's place as the window's opening fits it, and the quit saves it: at
+// least the window's minimum size, inside the screen's available area. A place that fits stays as it is, and
+// so does the place a first start gives it.
+TEST_F(StartupTest, TheQuitSavesTheShortcutWindowsPlaceFittedByTheStartUp)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect a = screen->availableGeometry();
+    const QRect firstStart(screen->geometry().left() + (a.width() - 440) / 2, a.top() + 100, 440, 400);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        QRect expected; // left, top, width, height
+    };
+    const Case cases[] = {
+        { "no settings file", std::nullopt, firstStart },
+        { "no keys", "{}", QRect(a.left(), a.top(), 440, 400) },
+        { "small, far right and below", R"({"shortcatWindowSetting:Setup": [3000, 4000, 100, 100]})",
+          QRect(a.left() + a.width() - 440, a.top() + a.height() - 400, 440, 400) },
+        { "larger than the screen, above and left of it",
+          QStringLiteral(R"({"shortcatWindowSetting:Setup": [%1, %2, %3, %4]})")
+              .arg(a.top() - 60)
+              .arg(a.left() - 50)
+              .arg(a.width() + 500)
+              .arg(a.height() + 500)
+              .toUtf8(),
+          a },
+        { "a place that fits",
+          QStringLiteral(R"({"shortcatWindowSetting:Top": %1, "shortcatWindowSetting:Left": %2,)"
+                         R"( "shortcatWindowSetting:Width": 500, "shortcatWindowSetting:Height": 450})")
+              .arg(a.top() + 30)
+              .arg(a.left() + 20)
+              .toUtf8(),
+          QRect(a.left() + 20, a.top() + 30, 500, 450) },
+    };
+    ASSERT_GE(a.width(), 540);
+    ASSERT_GE(a.height(), 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir support;
+        desktop().support = support.path();
+        const QString pref = QDir(support.path()).filePath("Velmora/Kelbo/Kelbo.pref");
+        if (c.file) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(pref).path()));
+            QFile file(pref);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.file);
+        }
+        // A new process: no store yet, the variables at their initial values.
+        Preferences::Prefs.reset();
+        Preferences::pShortcatWinTop = Preferences::pShortcatWinLeft = 0;
+        Preferences::pShortcatWinWidth = Preferences::pShortcatWinHeight = 0;
+
+        App::instance().Event_Open();
+        kelbotest::stopSwitchWatcher();
+        EXPECT_EQ(QRect(int(Preferences::pShortcatWinLeft), int(Preferences::pShortcatWinTop),
+                        int(Preferences::pShortcatWinWidth), int(Preferences::pShortcatWinHeight)),
+                  c.expected);
+        EXPECT_FALSE(App::instance().IsShowShortcutWindow);
+        App::instance().Event_Close();
+        QFile saved(pref);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QJsonObject json = QJsonDocument::fromJson(saved.readAll()).object();
+        const QJsonArray setup
+            = json.value("shortcatWindowSetting:Setup").toArray(); // top, left, width, height
+        ASSERT_EQ(setup.size(), 4);
+        EXPECT_EQ(QRect(setup[1].toInt(), setup[0].toInt(), setup[2].toInt(), setup[3].toInt()), c.expected);
+        const auto key
+            = [&](const char* name) { return json.value(QString("shortcatWindowSetting:") + name).toInt(); };
+        EXPECT_EQ(QRect(key("Left"), key("Top"), key("Width"), key("Height")), c.expected);
+    }
 }
 
 TEST_F(StartupTest, CloseSavesTheSettings)

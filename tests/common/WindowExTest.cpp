@@ -145,6 +145,42 @@ TEST(WindowEx, AdjustWindowKeepsARealWindowOnItsScreen)
     EXPECT_LT(f.top() - area.top(), area.bottom() - f.bottom()); // a little above the centre
 }
 
+// A window not built yet is placed where AdjustWindow places a built one: a frameless window, whose frame is
+// its content, with the same minimum size.
+TEST(WindowEx, AdjustedGeometryIsWhereAdjustWindowPutsTheWindow)
+{
+    kelbotest::installFakePlatform();
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize minimum(440, 400);
+    ASSERT_GE(a.width(), 540);
+    ASSERT_GE(a.height(), 500);
+    const struct {
+        const char* name;
+        QRect geometry;
+    } cases[] = {
+        { "empty, at the origin", QRect(0, 0, 0, 0) },
+        { "small, far right and below", QRect(4000, 3000, 100, 100) },
+        { "larger than the area, above and left of it",
+          QRect(a.left() - 50, a.top() - 60, a.width() + 500, a.height() + 500) },
+        { "fits", QRect(a.left() + 20, a.top() + 30, 500, 450) },
+        { "sticks out at the right", QRect(a.right() - 100, a.top() + 30, 500, 450) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        w.setMinimumSize(minimum);
+        w.show();
+        w.setGeometry(c.geometry);
+        WindowEx::AdjustWindow(&w);
+        const QRect placed = WindowEx::AdjustedGeometry(c.geometry, minimum);
+        EXPECT_TRUE(waitFor([&] { return w.geometry() == placed; }))
+            << "the window is at " << w.geometry().x() << "," << w.geometry().y() << " "
+            << w.geometry().width() << "x" << w.geometry().height() << ", computed " << placed.x() << ","
+            << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_TRUE(a.contains(placed));
+    }
+}
+
 TEST(WindowEx, PanelChromeGivesAResizableUtilityWindowWithoutButtonsOrTitleBar)
 {
     QWidget w;
