@@ -184,17 +184,29 @@ protected:
         ASSERT_FALSE(preferences->isEmpty()) << "the preferences opened";
         ASSERT_TRUE(becomesActive(*preferences));
         const QRect ai = kelbotest::windowGeometry(aiWindow);
-        // Their frames as well: the window manager's decoration around them.
-        const QRect covered = kelbotest::windowGeometry(*preferences).adjusted(-40, -40, 40, 40);
-        const QRect panelFrame = kelbotest::windowGeometry(panel()).adjusted(-20, -20, 20, 20);
+        // Their frames as well: the window manager's title bar above them and its border around them.
+        const QRect covered = kelbotest::windowGeometry(*preferences).adjusted(-8, -32, 8, 8);
+        const QRect panelFrame = kelbotest::windowGeometry(panel()).adjusted(-8, -8, 8, 8);
+        // The middle of the widest strip of Illustrator's window beside them.
+        const QRect strips[] = {
+            QRect(QPoint(ai.left(), ai.top()), QPoint(covered.left() - 1, ai.bottom())),
+            QRect(QPoint(covered.right() + 1, ai.top()), QPoint(ai.right(), ai.bottom())),
+            QRect(QPoint(ai.left(), ai.top()), QPoint(ai.right(), covered.top() - 1)),
+            QRect(QPoint(ai.left(), covered.bottom() + 1), QPoint(ai.right(), ai.bottom())),
+        };
         QPoint at;
-        for (int y = 9; y >= 1 && at.isNull(); --y)
-            for (int x = 1; x <= 9 && at.isNull(); ++x) {
-                const QPoint p(ai.left() + ai.width() * x / 10, ai.top() + ai.height() * y / 10);
-                if (!covered.contains(p) && !panelFrame.contains(p))
-                    at = p;
+        int widest = 0;
+        for (const QRect& strip : strips) {
+            const int width = std::min(strip.width(), strip.height());
+            if (width > widest && !panelFrame.contains(strip.center())) {
+                widest = width;
+                at = strip.center();
             }
-        ASSERT_FALSE(at.isNull()) << "some of Illustrator's window shows beside the preferences";
+        }
+        ASSERT_FALSE(at.isNull()) << "some of Illustrator's window shows beside the preferences: Illustrator "
+                                  << ::testing::PrintToString(ai) << ", preferences "
+                                  << ::testing::PrintToString(covered) << ", panel "
+                                  << ::testing::PrintToString(panelFrame);
         ASSERT_TRUE(
             run("xdotool",
                 { "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" }));
