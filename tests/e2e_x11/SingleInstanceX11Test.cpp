@@ -30,19 +30,26 @@ namespace {
 
 using kelbotest::run;
 
-// What a launcher does around a start on the X server: it takes the time of the user's action for the
-// startup id, and hears the program say that start is over.
+// What a launcher and a window manager see of a start on the X server: the launcher takes the time of the
+// user's action for the startup id and hears the program say that start is over; the manager hears the
+// program ask for a window to be activated, and on what time.
 class Launcher
 {
 public:
+    struct Activation {
+        quint32 source = 0;
+        quint32 time = 0;
+    };
+
     Launcher()
         : m_c(xcb_connect(nullptr, nullptr))
     {
         if (xcb_connection_has_error(m_c))
             return;
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-        // Startup messages go to the root window to whoever hears its property changes.
-        const quint32 rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        // Both go to the root window: startup messages to whoever hears its property changes, activation
+        // requests also to whoever hears its children's changes.
+        const quint32 rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &rootMask);
         m_window = xcb_generate_id(m_c);
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -50,6 +57,7 @@ public:
                           XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
         m_begin = atom("_NET_STARTUP_INFO_BEGIN");
         m_more = atom("_NET_STARTUP_INFO");
+        m_activate = atom("_NET_ACTIVE_WINDOW");
         xcb_flush(m_c);
     }
     ~Launcher() { xcb_disconnect(m_c); }
@@ -57,44 +65,46 @@ public:
     // The X server's time now, 0 when it did not say.
     quint32 now()
     {
+        m_time = 0;
         xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
                             nullptr);
         xcb_flush(m_c);
-        quint32 time = 0;
         [[maybe_unused]] const bool came = QTest::qWaitFor(
             [&] {
-                readEvents([&](xcb_generic_event_t* e) {
-                    auto* change = reinterpret_cast<xcb_property_notify_event_t*>(e);
-                    if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == m_window)
-                        time = change->time;
-                });
-                return time != 0;
+                readEvents();
+                return m_time != 0;
             },
             kelbotest::programWaitMs());
-        return time;
+        return m_time;
     }
-    // The startup messages that came since the last call, each whole, once the one waited for has come.
-    QStringList startupMessages(const QString& waitFor)
+    // Forgets what was heard so far.
+    void forget()
     {
-        [[maybe_unused]] const bool came = QTest::qWaitFor(
+        readEvents();
+        m_messages.clear();
+        m_activations.clear();
+    }
+    // Whether the startup message came; waits for it.
+    bool heardStartupMessage(const QString& message)
+    {
+        return QTest::qWaitFor(
             [&] {
-                readEvents([&](xcb_generic_event_t* e) {
-                    auto* message = reinterpret_cast<xcb_client_message_event_t*>(e);
-                    if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE || message->format != 8)
-                        return;
-                    if (message->type == m_begin)
-                        m_partial.clear();
-                    else if (message->type != m_more)
-                        return;
-                    const QByteArray piece(reinterpret_cast<const char*>(message->data.data8), 20);
-                    m_partial += piece.left(piece.indexOf('\0') < 0 ? 20 : piece.indexOf('\0'));
-                    if (piece.contains('\0'))
-                        m_messages << QString::fromUtf8(std::exchange(m_partial, {}));
-                });
-                return waitFor.isEmpty() || m_messages.contains(waitFor);
+                readEvents();
+                return m_messages.contains(message);
             },
             kelbotest::programWaitMs());
-        return std::exchange(m_messages, {});
+    }
+    // The last request to activate the window; waits for one.
+    Activation activationOf(const QString& window)
+    {
+        const xcb_window_t id = window.toUInt();
+        [[maybe_unused]] const bool came = QTest::qWaitFor(
+            [&] {
+                readEvents();
+                return m_activations.contains(id);
+            },
+            kelbotest::programWaitMs());
+        return m_activations.value(id);
     }
 
 private:
@@ -106,20 +116,45 @@ private:
         free(reply);
         return a;
     }
-    template<typename F>
-    void readEvents(F&& each)
+    void readEvents()
     {
         while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
-            each(e);
+            heard(e);
             free(e);
         }
+    }
+    void heard(xcb_generic_event_t* e)
+    {
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            auto* change = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            if (change->window == m_window)
+                m_time = change->time;
+            return;
+        }
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return;
+        auto* message = reinterpret_cast<xcb_client_message_event_t*>(e);
+        if (message->type == m_activate && message->format == 32) {
+            m_activations.insert(message->window, { message->data.data32[0], message->data.data32[1] });
+            return;
+        }
+        if (message->format != 8 || (message->type != m_begin && message->type != m_more))
+            return;
+        if (message->type == m_begin)
+            m_partial.clear();
+        const QByteArray piece(reinterpret_cast<const char*>(message->data.data8), 20);
+        m_partial += piece.left(piece.indexOf('\0') < 0 ? 20 : piece.indexOf('\0'));
+        if (piece.contains('\0'))
+            m_messages << QString::fromUtf8(std::exchange(m_partial, {}));
     }
 
     xcb_connection_t* m_c;
     xcb_window_t m_root = 0, m_window = 0;
-    xcb_atom_t m_begin = 0, m_more = 0;
+    xcb_atom_t m_begin = 0, m_more = 0, m_activate = 0;
+    quint32 m_time = 0;
     QByteArray m_partial;
     QStringList m_messages;
+    QMap<xcb_window_t, Activation> m_activations;
 };
 
 const QString kProgram = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
@@ -212,26 +247,28 @@ protected:
                 { "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" }));
         ASSERT_TRUE(becomesActive(aiWindow)) << "the click brought Illustrator in front";
     }
-    // Kelbo started again with the launcher's startup id when asked; true when it said so and ended, and the
-    // preferences came to the front.
-    void startAgainBringsForward(const QString& preferences, Launcher* launcher)
+    // Kelbo started again, from a launcher when asked: it says so and ends, and the preferences come to the
+    // front on a request no older than the user's click elsewhere (a window manager refuses an older one).
+    void startAgainBringsForward(const QString& preferences, bool fromLauncher)
     {
-        QString startupId;
-        if (launcher) {
-            const quint32 time = launcher->now();
-            ASSERT_NE(time, 0u);
-            startupId = QStringLiteral("launcher/Kelbo/%1-0-test_TIME%2").arg(::getpid()).arg(time);
-            launcher->startupMessages({});
-        }
+        const quint32 clicked = launcher.now();
+        ASSERT_NE(clicked, 0u);
+        const QString startupId = fromLauncher
+            ? QStringLiteral("launcher/Kelbo/%1-0-test_TIME%2").arg(::getpid()).arg(launcher.now())
+            : QString();
+        launcher.forget();
         ASSERT_EQ(startAgain(startupId), 0) << "the second start ended by itself";
         EXPECT_EQ(saidAgain(), expectedLine(kelbo.processId())) << "one line on standard error";
         EXPECT_TRUE(becomesActive(preferences)) << "the running Kelbo's preferences came to the front";
-        if (launcher) {
-            const QString over = "remove: ID=" + startupId;
-            EXPECT_TRUE(launcher->startupMessages(over).contains(over)) << "the launcher heard the start end";
-        }
+        const Launcher::Activation asked = launcher.activationOf(preferences);
+        EXPECT_EQ(asked.source, 1u) << "asked as an application";
+        EXPECT_GE(asked.time, clicked) << "asked on a time no older than the click elsewhere";
+        if (fromLauncher)
+            EXPECT_TRUE(launcher.heardStartupMessage("remove: ID=" + startupId))
+                << "the launcher heard the start end";
     }
 
+    Launcher launcher;
     QProcess again;
 };
 
@@ -258,7 +295,7 @@ TEST_F(SingleInstanceX11, ASecondStartBringsTheRunningKelboForwardAndEnds)
     const ino_t socket = standinSocket();
     ASSERT_NE(socket, ino_t(0));
 
-    startAgainBringsForward(preferences, nullptr);
+    startAgainBringsForward(preferences, false);
     if (HasFatalFailure())
         return;
 
@@ -287,7 +324,6 @@ TEST_F(SingleInstanceX11, TheWindowLastInFrontComesForwardInEveryKelbo)
     startTray();
     if (HasFatalFailure())
         return;
-    Launcher launcher;
     struct Start {
         const char* name;
         bool fromLauncher;
@@ -308,7 +344,7 @@ TEST_F(SingleInstanceX11, TheWindowLastInFrontComesForwardInEveryKelbo)
         preferencesBehindAClickIntoIllustrator(&preferences);
         if (HasFatalFailure())
             return;
-        startAgainBringsForward(preferences, start.fromLauncher ? &launcher : nullptr);
+        startAgainBringsForward(preferences, start.fromLauncher);
         if (HasFatalFailure())
             return;
         kelbotest::stopProgram(kelbo);
@@ -366,7 +402,7 @@ TEST_F(SingleInstanceX11, ASecondStartIsHeardAfterAFloodOfConnections)
         kWait);
     EXPECT_TRUE(flooded) << flood.size() << " connections made: " << std::strerror(errno);
 
-    startAgainBringsForward(preferences, nullptr);
+    startAgainBringsForward(preferences, false);
     for (const int fd : flood)
         ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);
