@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -30,5 +31,65 @@ TEST(LinuxDesktopFront, AnOrdinaryWindowOrDialogComesForwardNeverTheToolWindow)
 
         LinuxDesktop().activateThisApplication();
         KTRY_VERIFY(QGuiApplication::focusWindow() == window.windowHandle());
+    }
+}
+
+// The window the user had in front last comes forward, else the one shown last, whichever order the toolkit
+// keeps them in; never a window the window manager does not handle, such as the tray icon under X11.
+TEST(LinuxDesktopFront, TheWindowLastInFrontComesForwardElseTheOneShownLast)
+{
+    struct Way {
+        const char* name;
+        std::function<void(LinuxDesktop&)> bringForward;
+    };
+    const Way ways[] = {
+        { "asked from within", [](LinuxDesktop& d) { d.activateThisApplication(); } },
+        { "asked by a second start", [](LinuxDesktop& d) { d.comeForward({}); } },
+        { "asked by a second start from a launcher",
+          [](LinuxDesktop& d) { d.comeForward("launcher_TIME1"); } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        LinuxDesktop desktop;
+        const auto deliver = [] {
+            QCoreApplication::processEvents();
+            QWindowSystemInterface::flushWindowSystemEvents();
+        };
+        const auto elsewhere = [&] {
+            deliver();
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+                nullptr);
+        };
+        QWidget preferences;
+        QWidget shortcuts;
+        preferences.show();
+        shortcuts.show();
+        KTRY_VERIFY(preferences.isVisible() && shortcuts.isVisible());
+        deliver();
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            preferences.windowHandle());
+        // Shown after it, and never in front: what the tray icon is under X11, and the panel.
+        QWidget trayIcon(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        trayIcon.show();
+        QWidget panel(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+        panel.show();
+        KTRY_VERIFY(trayIcon.isVisible() && panel.isVisible());
+        elsewhere();
+
+        way.bringForward(desktop);
+        KTRY_VERIFY(QGuiApplication::focusWindow() == preferences.windowHandle());
+
+        // The one in front last is gone: the one shown last takes its place.
+        preferences.hide();
+        elsewhere();
+        way.bringForward(desktop);
+        KTRY_VERIFY(QGuiApplication::focusWindow() == shortcuts.windowHandle());
+
+        // With no ordinary window on screen, nothing comes forward.
+        shortcuts.hide();
+        elsewhere();
+        way.bringForward(desktop);
+        deliver();
+        EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
     }
 }

@@ -6,14 +6,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,6 +59,35 @@ protected:
         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         ::close(fd);
         return bound;
+    }
+
+    // A connection to the session's socket that has sent what it is given; -1 when it could not connect.
+    static int connectTo(const QString& path, const QByteArray& bytes = {})
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size()) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    // Whether Kelbo has closed its end of the connection.
+    static bool closedByKelbo(int fd)
+    {
+        char byte;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    // The startup ids of the requests heard, in order.
+    static QList<QByteArray> idsOf(const QSignalSpy& spy)
+    {
+        QList<QByteArray> ids;
+        for (const QList<QVariant>& call : spy)
+            ids << call.value(0).toByteArray();
+        return ids;
     }
 
     QTemporaryDir dir;
@@ -118,24 +156,184 @@ TEST_F(SessionInstanceTest, AHolderThatDoesNotListenLeavesALaterStartSilent)
     EXPECT_EQ(second.runningPid(), 0);
 }
 
-// Only the request is heard: other bytes, or the request cut short, ask nothing.
-TEST_F(SessionInstanceTest, OnlyTheWholeRequestAsksForward)
+// Only the request line is heard, with a launcher's startup id that is one: other bytes, a line cut short or
+// one past its length, or an id with spaces, quotes or control characters ask nothing.
+TEST_F(SessionInstanceTest, OnlyAWholeRequestAsksForwardWithAStartupIdThatIsOne)
 {
     SessionInstance first("kelbo-session-a");
     ASSERT_EQ(first.claim(), Claim::Ours);
     first.listen();
     QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
-    for (const QByteArray& bytes : { QByteArray("quit\n"), QByteArray("reopen"), QByteArray("reopen!") }) {
-        SCOPED_TRACE(bytes.toStdString());
-        QLocalSocket peer;
-        peer.connectToServer(first.socketPath());
-        ASSERT_TRUE(peer.waitForConnected());
-        peer.write(bytes);
-        ASSERT_TRUE(peer.waitForBytesWritten());
-        peer.disconnectFromServer();
+    const QByteArray longest(SessionInstance::kMaxLine - 8, 'x');
+    struct Case {
+        QByteArray bytes;
+        QByteArray heard; // the id heard, "-" for nothing
+    };
+    const Case cases[] = {
+        { "quit\n", "-" },
+        { "reopen", "-" },
+        { "reopen!\n", "-" },
+        { "reopen \n", "-" },
+        { "reopen a b\n", "-" },
+        { "reopen \"a\"\n", "-" },
+        { "reopen a\\b\n", "-" },
+        { "reopen a\tb\n", "-" },
+        { "reopen \xc3\xa9\n", "-" },
+        { "reopen " + longest + "x\n", "-" },
+        { "reopen\n", "" },
+        { "reopen\nreopen\n", "" },
+        { "reopen launcher/kelbo/42-0-host_TIME1234\n", "launcher/kelbo/42-0-host_TIME1234" },
+        { "reopen host;42;0;0_TIME9\n", "host;42;0;0_TIME9" },
+        { "reopen " + longest + "\n", longest },
+    };
+    QList<QByteArray> expected;
+    for (const Case& c : cases) {
+        const int peer = connectTo(first.socketPath(), c.bytes);
+        ASSERT_GE(peer, 0);
+        ::close(peer);
+        if (c.heard != "-")
+            expected << c.heard;
     }
+    // A later start's own id goes along when it is one, and is left out when it is not.
     SessionInstance second("kelbo-session-a");
-    ASSERT_EQ(second.claim(), Claim::AskedTheRunningOne);
+    ASSERT_EQ(second.claim("launcher_TIME77"), Claim::AskedTheRunningOne);
+    ASSERT_EQ(second.claim("not one"), Claim::AskedTheRunningOne);
+    expected << "launcher_TIME77"
+             << "";
+    KTRY_COMPARE(reopened.count(), expected.size());
+    EXPECT_EQ(idsOf(reopened), expected);
+    EXPECT_TRUE(kelbotest::staysTrue([&] { return reopened.count() == expected.size(); }, 500));
+}
+
+// A later start that comes while the running one holds the session but does not yet listen keeps trying,
+// and reaches it once it listens.
+TEST_F(SessionInstanceTest, ALaterStartWaitsForTheRunningOneToListen)
+{
+    SessionInstance first("kelbo-session-a");
+    ASSERT_EQ(first.claim(), Claim::Ours);
+    QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
+    SessionInstance second("kelbo-session-a");
+    std::atomic<bool> done = false;
+    Claim claimed = Claim::Ours;
+    std::thread later([&] {
+        claimed = second.claim();
+        done = true;
+    });
+    const bool stillTrying = kelbotest::staysTrue([&] { return !done; }, SessionInstance::kReachMs / 4);
+    first.listen();
+    KTRY_VERIFY(done);
+    later.join();
+    EXPECT_TRUE(stillTrying) << "the later start gave up while the running one was not listening";
+    EXPECT_EQ(claimed, Claim::AskedTheRunningOne);
     KTRY_COMPARE(reopened.count(), 1);
-    EXPECT_TRUE(kelbotest::staysTrue([&] { return reopened.count() == 1; }, 500));
+}
+
+// Peers that connect and say nothing cost the running Kelbo a few connections for a moment: a new one ends
+// the oldest, each ends after its time, and a later start is heard all the while.
+TEST_F(SessionInstanceTest, SilentPeersAreFewAndBrief)
+{
+    SessionInstance first("kelbo-session-a");
+    ASSERT_EQ(first.claim(), Claim::Ours);
+    first.listen();
+    QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
+    std::vector<int> peers;
+    for (int i = 0; i < 3 * SessionInstance::kMaxWaiting; ++i) {
+        peers.push_back(connectTo(first.socketPath()));
+        ASSERT_GE(peers.back(), 0);
+    }
+    const auto closedCount = [&] { return int(std::count_if(peers.begin(), peers.end(), closedByKelbo)); };
+    KTRY_COMPARE(closedCount(), int(peers.size()) - SessionInstance::kMaxWaiting);
+    for (size_t i = 0; i < peers.size(); ++i)
+        EXPECT_EQ(closedByKelbo(peers[i]), i + SessionInstance::kMaxWaiting < peers.size())
+            << "peer " << i << ": the oldest are ended first";
+
+    SessionInstance second("kelbo-session-a");
+    EXPECT_EQ(second.claim(), Claim::AskedTheRunningOne);
+    KTRY_COMPARE(reopened.count(), 1);
+    KTRY_COMPARE_WITH_TIMEOUT(closedCount(), int(peers.size()), 3 * SessionInstance::kRequestMs);
+    for (const int fd : peers)
+        ::close(fd);
+}
+
+// A moment without a descriptor to spare does not end the listening: the connection that came meanwhile is
+// heard once there is one again.
+TEST_F(SessionInstanceTest, TheListenerOutlivesAMomentWithoutDescriptors)
+{
+    SessionInstance first("kelbo-session-a");
+    ASSERT_EQ(first.claim(), Claim::Ours);
+    first.listen();
+    QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(peer, 0);
+    // The lowest free descriptor becomes the limit: no new one can be had.
+    const int lowestFree = ::fcntl(peer, F_DUPFD_CLOEXEC, 0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(first.socketPath()).constData(), sizeof address.sun_path);
+    const bool sent = ::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::send(peer, "reopen\n", 7, MSG_NOSIGNAL) == 7;
+    // Kelbo tries to take the connection meanwhile.
+    QTest::qWait(0);
+    const bool heardWithout = kelbotest::staysTrue([&] { return reopened.isEmpty(); }, 300);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(heardWithout);
+    KTRY_COMPARE(reopened.count(), 1);
+    ::close(peer);
+    SessionInstance second("kelbo-session-a");
+    EXPECT_EQ(second.claim(), Claim::AskedTheRunningOne);
+    KTRY_COMPARE(reopened.count(), 2);
+}
+
+// Another user who reaches the socket is not heard, whatever it sends. Root prepares the way; the peer runs
+// as nobody.
+TEST_F(SessionInstanceTest, AnotherUsersRequestIsNotHeard)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run a peer as another user";
+    SessionInstance first("kelbo-session-a");
+    ASSERT_EQ(first.claim(), Claim::Ours);
+    first.listen();
+    QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
+    // The way down to the socket is opened, and closed again before this user's own start looks for it.
+    const QByteArray socketPath = QFile::encodeName(first.socketPath());
+    const QList<QByteArray> folders { QFile::encodeName(dir.path()),
+                                      QFile::encodeName(QFileInfo(first.socketPath()).path()) };
+    for (const QByteArray& folder : folders)
+        ASSERT_EQ(::chmod(folder.constData(), 0711), 0);
+    ASSERT_EQ(::chmod(socketPath.constData(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only calls that are safe after a fork.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        const char request[] = "reopen stranger\n";
+        const bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) == ssize_t(sizeof request - 1);
+        ::_exit(sent ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (const QByteArray& folder : folders)
+        ::chmod(folder.constData(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user reached the socket";
+
+    // Heard in the order they came: once this user's request is, the other's had its turn.
+    SessionInstance second("kelbo-session-a");
+    ASSERT_EQ(second.claim("mine"), Claim::AskedTheRunningOne);
+    KTRY_VERIFY(!reopened.isEmpty());
+    EXPECT_EQ(idsOf(reopened), QList<QByteArray> { "mine" });
 }

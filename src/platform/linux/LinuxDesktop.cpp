@@ -1,11 +1,14 @@
 #include "platform/linux/LinuxDesktop.h"
 
+#include "platform/linux/X11Activation.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -49,6 +52,84 @@ QString programOf(const QString& path)
 
 } // namespace
 
+namespace {
+
+// A window that can stand for the application in front: an ordinary window or a dialog, never the floating
+// panel (a tool window that takes no focus), a menu, a tool tip, or the tray icon (under X11 a frameless
+// window that bypasses the window manager, which could not activate it).
+bool isOrdinary(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet)
+        && !(w->windowFlags() & (Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus));
+}
+
+bool canComeForward(const QWidget* w)
+{
+    return w && w->isVisible() && isOrdinary(w);
+}
+
+// Which of Kelbo's windows the user had in front last, and which were shown most recently.
+class FrontMemory : public QObject
+{
+public:
+    static FrontMemory* instance()
+    {
+        static QPointer<FrontMemory> one;
+        if (!one && qApp) {
+            one = new FrontMemory(qApp);
+            qApp->installEventFilter(one);
+        }
+        return one;
+    }
+
+    QWidget* choice() const
+    {
+        if (canComeForward(m_lastActive))
+            return m_lastActive;
+        for (const QPointer<QWidget>& w : m_shown)
+            if (canComeForward(w))
+                return w;
+        // Shown before anyone watched.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (canComeForward(top))
+                return top;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::WindowActivate || type == QEvent::Show) && object->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(object);
+            if (isOrdinary(w)) {
+                if (type == QEvent::WindowActivate) {
+                    m_lastActive = w;
+                } else {
+                    m_shown.removeIf([w](const QPointer<QWidget>& seen) { return !seen || seen == w; });
+                    m_shown.prepend(w);
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    QPointer<QWidget> m_lastActive;
+    QList<QPointer<QWidget>> m_shown; // the most recent first
+};
+
+} // namespace
+
+LinuxDesktop::LinuxDesktop()
+{
+    // From the start on: the windows shown before the first request count.
+    FrontMemory::instance();
+}
+
 bool QuitRequest::requested()
 {
     return g_quitRequested != 0;
@@ -74,8 +155,6 @@ bool QuitRequest::waitReadable(int fd, int ms)
     return false;
 }
 
-LinuxDesktop::LinuxDesktop() = default;
-
 LinuxDesktop::~LinuxDesktop()
 {
     QObject::disconnect(m_quitCleanup);
@@ -100,33 +179,27 @@ QString LinuxDesktop::applicationSupportFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-namespace {
-
-// A window that counts as the application in front: an ordinary window or a dialog, never the floating panel
-// (a tool window), a menu or a tool tip.
-bool countsAsFront(const QWidget* w)
-{
-    const Qt::WindowType type = w->windowType();
-    return w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet);
-}
-
-} // namespace
-
 void LinuxDesktop::activateThisApplication()
 {
-    QWidget* w = QApplication::activeWindow();
-    if (!w) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (countsAsFront(top)) {
-                w = top;
-                break;
-            }
-    }
+    // Asked on a click or key of the user's, whose time the toolkit's request carries.
+    QWidget* w = FrontMemory::instance() ? FrontMemory::instance()->choice() : nullptr;
     // With none on screen there is nothing to bring: the window the caller shows next comes up in front.
     if (w) {
         w->raise();
         w->activateWindow();
     }
+}
+
+void LinuxDesktop::comeForward(const QByteArray& startupId)
+{
+    QWidget* w = FrontMemory::instance() ? FrontMemory::instance()->choice() : nullptr;
+    if (!w || X11Activation::activate(w->windowHandle(), startupId))
+        return;
+    // A Wayland compositor takes the launcher's token with the toolkit's request.
+    if (!startupId.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", startupId);
+    w->raise();
+    w->activateWindow();
 }
 
 bool LinuxDesktop::askAccessibilityTrust()

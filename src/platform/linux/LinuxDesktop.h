@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 
+#include <QByteArray>
 #include <QMetaObject>
 #include <memory>
 
@@ -27,7 +28,11 @@ public:
 
     QString resourcesFolder() const override;
     QString applicationSupportFolder() const override;
+    // Brings forward the window the user last had in front, else the one shown last.
     void activateThisApplication() override;
+    // The same for a second start of Kelbo, on the launcher's startup id when the start had one: by then the
+    // user may have clicked elsewhere, after the last event Kelbo saw.
+    void comeForward(const QByteArray& startupId);
     bool askAccessibilityTrust() override;
     bool openUrl(const QString& url) override;
     bool openApplicationInBackground(const QString& path) override;

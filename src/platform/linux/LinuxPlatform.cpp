@@ -39,7 +39,12 @@ SessionInstance* g_session = nullptr;
 SessionClaim claimSession()
 {
     auto session = std::make_unique<SessionInstance>(StandinProtocol::socketName());
-    switch (session->claim()) {
+    // The launcher's startup id goes to the running Kelbo: the window manager lets a window come forward
+    // on the time of the user's own start, not on an older one.
+    QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    if (startupId.isEmpty())
+        startupId = qgetenv("XDG_ACTIVATION_TOKEN");
+    switch (session->claim(startupId)) {
     case SessionInstance::Claim::Ours:
         g_session = session.release();
         return SessionClaim::Ours;
@@ -64,7 +69,12 @@ void install()
         g_session->listen();
         // What the Mac does for an application opened again: it is activated.
         QObject::connect(g_session, &SessionInstance::reopenRequested, g_session,
-                         [] { Platform::desktop().activateThisApplication(); });
+                         [](const QByteArray& startupId) {
+                             if (auto* own = dynamic_cast<LinuxDesktop*>(&Platform::desktop()))
+                                 own->comeForward(startupId);
+                             else
+                                 Platform::desktop().activateThisApplication();
+                         });
     }
     Platform::install(std::make_unique<LinuxDesktop>());
     Platform::install(std::make_unique<LinuxAppearance>());

@@ -6,10 +6,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,26 +21,39 @@
 
 namespace {
 
-const QByteArray kReopen = QByteArrayLiteral("reopen\n");
+const QByteArray kReopen = QByteArrayLiteral("reopen");
+// A peer's connections waiting in line cost the running Kelbo no descriptor until it takes them.
+constexpr int kBacklog = 50;
+// Out of descriptors, or not listening, Kelbo tries again this often.
+constexpr int kRetryMs = 250;
+// Connections taken at one wake-up: a flood must not hold the event loop.
+constexpr int kAcceptsPerWake = 64;
 
 // The user and process at the other end of a local socket.
-bool peerCredentials(qintptr fd, ucred* out)
+bool peerCredentials(int fd, ucred* out)
 {
     socklen_t length = sizeof *out;
-    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, out, &length) == 0;
+    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, out, &length) == 0;
 }
 
-bool peerIsThisUser(QLocalSocket* socket, qint64* pid = nullptr)
+bool socketAddress(const QString& path, sockaddr_un* address)
 {
-    ucred peer {};
-    if (!peerCredentials(socket->socketDescriptor(), &peer) || peer.uid != ::getuid())
+    const QByteArray bytes = QFile::encodeName(path);
+    *address = {};
+    if (bytes.isEmpty() || bytes.size() >= qsizetype(sizeof address->sun_path))
         return false;
-    if (pid)
-        *pid = peer.pid;
+    address->sun_family = AF_UNIX;
+    std::memcpy(address->sun_path, bytes.constData(), size_t(bytes.size()));
     return true;
 }
 
 } // namespace
+
+struct SessionInstance::Waiting {
+    int fd = -1;
+    QSocketNotifier* notifier = nullptr;
+    QByteArray bytes;
+};
 
 SessionInstance::SessionInstance(const QString& standinSocketName)
 {
@@ -64,19 +77,33 @@ SessionInstance::SessionInstance(const QString& standinSocketName)
 SessionInstance::~SessionInstance()
 {
     // The socket goes before the lock: whoever takes the lock next finds no socket of this process's.
-    delete m_server;
+    closeListener();
+    while (!m_waiting.empty())
+        drop(m_waiting.front()->notifier);
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }
 
-SessionInstance::Claim SessionInstance::claim()
+bool SessionInstance::isStartupId(const QByteArray& id)
 {
+    if (id.isEmpty() || id.size() > kMaxLine - kReopen.size() - 2)
+        return false;
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return c > ' ' && c < 0x7f && c != '"' && c != '\\' && c != '\''; });
+}
+
+SessionInstance::Claim SessionInstance::claim(const QByteArray& startupId)
+{
+    QByteArray request = kReopen;
+    if (isStartupId(startupId))
+        request += ' ' + startupId;
+    request += '\n';
     const QDeadlineTimer deadline(kReachMs);
     for (;;) {
         // Without a lock to take, Kelbo runs as it did before there was one.
         if (tryLock() != Lock::HeldElsewhere)
             return Claim::Ours;
-        if (askRunning())
+        if (askRunning(request))
             return Claim::AskedTheRunningOne;
         // The running one is about to listen or to end: either is a matter of moments.
         if (deadline.hasExpired())
@@ -110,15 +137,12 @@ SessionInstance::Lock SessionInstance::tryLock()
     return Lock::Unavailable;
 }
 
-bool SessionInstance::askRunning()
+bool SessionInstance::askRunning(const QByteArray& request)
 {
     // Plain system calls: this runs before the toolkit is set up.
-    const QByteArray path = QFile::encodeName(m_socketPath);
     sockaddr_un address {};
-    if (path.size() >= qsizetype(sizeof address.sun_path))
+    if (!socketAddress(m_socketPath, &address))
         return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     // Non-blocking: a connection the running one has not yet taken must not hold this start.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -126,7 +150,7 @@ bool SessionInstance::askRunning()
     ucred peer {};
     const bool asked = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
         && peerCredentials(fd, &peer) && peer.uid == ::getuid()
-        && ::send(fd, kReopen.constData(), size_t(kReopen.size()), MSG_NOSIGNAL) == kReopen.size();
+        && ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size();
     ::close(fd);
     if (asked)
         m_runningPid = peer.pid;
@@ -135,39 +159,176 @@ bool SessionInstance::askRunning()
 
 void SessionInstance::listen()
 {
-    if (m_lockFd < 0 || m_server)
+    if (m_lockFd < 0 || m_retry)
         return;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SessionInstance::onNewConnection);
-    // Holding the lock, a socket file there is one left by a Kelbo that was killed.
-    QLocalServer::removeServer(m_socketPath);
-    if (!m_server->listen(m_socketPath))
-        qWarning("Kelbo: cannot listen on %s (%s); a second start cannot bring this Kelbo forward",
-                 qPrintable(m_socketPath), qPrintable(m_server->errorString()));
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &SessionInstance::keepListening);
+    keepListening();
 }
 
-void SessionInstance::onNewConnection()
+bool SessionInstance::openListener()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsThisUser(socket)) {
-            socket->abort();
-            socket->deleteLater();
+    sockaddr_un address {};
+    if (!socketAddress(m_socketPath, &address)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    // Holding the lock, a socket file there is one left by a Kelbo that was killed.
+    ::unlink(address.sun_path);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, kBacklog) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    m_listenFd = fd;
+    m_listenNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_listenNotifier.get(), &QSocketNotifier::activated, this, &SessionInstance::onAcceptable);
+    return true;
+}
+
+void SessionInstance::closeListener()
+{
+    if (m_listenFd < 0)
+        return;
+    m_listenNotifier.reset();
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+}
+
+void SessionInstance::keepListening()
+{
+    if (m_listenFd >= 0) {
+        m_listenNotifier->setEnabled(true);
+        return;
+    }
+    if (openListener()) {
+        if (m_saidNotListening)
+            qWarning("Kelbo: listening on %s again", qPrintable(m_socketPath));
+        m_saidNotListening = false;
+        return;
+    }
+    if (!m_saidNotListening)
+        qWarning("Kelbo: cannot listen on %s (%s); a second start cannot bring this Kelbo forward until it "
+                 "can",
+                 qPrintable(m_socketPath), ::strerror(errno));
+    m_saidNotListening = true;
+    m_retry->start(kRetryMs);
+}
+
+void SessionInstance::onAcceptable()
+{
+    for (int taken = 0; taken < kAcceptsPerWake; ++taken) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            hear(fd);
             continue;
         }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onRequest(socket); });
-        QTimer::singleShot(kRequestMs, socket, [socket] { socket->abort(); });
-        onRequest(socket);
+        const int error = errno;
+        if (error == EAGAIN)
+            return;
+        switch (error) {
+        case EINTR:
+        case ECONNABORTED:
+        case EPROTO:
+        case EPERM:
+            continue;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // Out of descriptors: the oldest connection makes room, else the next try comes in a moment.
+            if (!m_waiting.empty()) {
+                drop(m_waiting.front()->notifier);
+                continue;
+            }
+            m_listenNotifier->setEnabled(false);
+            m_retry->start(kRetryMs);
+            return;
+        default:
+            // The listening socket itself failed: a new one takes its place.
+            qWarning("Kelbo: the socket %s failed (%s); listening anew", qPrintable(m_socketPath),
+                     ::strerror(error));
+            closeListener();
+            keepListening();
+            return;
+        }
     }
 }
 
-void SessionInstance::onRequest(QLocalSocket* socket)
+void SessionInstance::hear(int fd)
 {
-    if (socket->bytesAvailable() < kReopen.size())
+    ucred peer {};
+    if (!peerCredentials(fd, &peer) || peer.uid != ::getuid()) {
+        ::close(fd);
         return;
-    const bool reopen = socket->read(kReopen.size()) == kReopen;
-    socket->abort();
-    if (reopen)
-        emit reopenRequested();
+    }
+    auto waiting = std::make_unique<Waiting>();
+    waiting->fd = fd;
+    // A later start writes its request as it connects: most are answered here and never wait.
+    if (readFrom(*waiting)) {
+        ::close(fd);
+        return;
+    }
+    if (int(m_waiting.size()) >= kMaxWaiting)
+        drop(m_waiting.front()->notifier);
+    // The notifier names the connection: a descriptor's number comes back for the next one.
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    waiting->notifier = notifier;
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+        for (const auto& w : m_waiting)
+            if (w->notifier == notifier) {
+                if (readFrom(*w))
+                    drop(notifier);
+                return;
+            }
+    });
+    QTimer::singleShot(kRequestMs, notifier, [this, notifier] { drop(notifier); });
+    m_waiting.push_back(std::move(waiting));
+}
+
+bool SessionInstance::readFrom(Waiting& w)
+{
+    char buffer[kMaxLine];
+    for (;;) {
+        const ssize_t n = ::recv(w.fd, buffer, size_t(kMaxLine - w.bytes.size()), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno != EAGAIN && errno != EWOULDBLOCK;
+        if (n == 0)
+            return true;
+        w.bytes.append(buffer, n);
+        const qsizetype end = w.bytes.indexOf('\n');
+        if (end >= 0) {
+            const QByteArray line = w.bytes.left(end);
+            if (line == kReopen)
+                emit reopenRequested({});
+            else if (line.startsWith(kReopen + ' ') && isStartupId(line.mid(kReopen.size() + 1)))
+                emit reopenRequested(line.mid(kReopen.size() + 1));
+            return true;
+        }
+        if (w.bytes.size() >= kMaxLine)
+            return true;
+    }
+}
+
+void SessionInstance::drop(QSocketNotifier* notifier)
+{
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+        if ((*it)->notifier != notifier)
+            continue;
+        // Called from the connection's own notifier or timer: they go once that call has returned.
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close((*it)->fd);
+        m_waiting.erase(it);
+        return;
+    }
 }
