@@ -32,6 +32,10 @@ cleanup() {
 trap cleanup EXIT
 
 if $headless; then
+    # A session folder of its own, gone with the run: Qt warns when there is none, and Kelbo keeps its
+    # session's socket there, so this Kelbo never meets one the user runs.
+    export XDG_RUNTIME_DIR="$run_dir/runtime"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
     # A fresh home: the demo starts from Kelbo's defaults and leaves the user's settings alone.
     export HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" XDG_CONFIG_HOME="$run_dir/home/.config"
     mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"

@@ -1,5 +1,6 @@
 #include "common/General.h"
 
+#include "common/Localization.h"
 #include "common/LocalizedMenu.h"
 #include "common/MsgBox.h"
 #include "look/SystemFonts.h"
@@ -60,6 +61,13 @@ bool IsInTrash(const FolderItem& item)
     return trashPart && item.Exists();
 }
 
+QString kMessageNoFileManager(const QString& language)
+{
+    return Localization::text(QStringLiteral("General.kMessageNoFileManager"),
+                              QStringLiteral("No file manager could show the folder \u201C%1\u201D."),
+                              language);
+}
+
 void ShowInFinder(const FolderItem& item)
 {
     if (!item.Exists())
@@ -68,8 +76,7 @@ void ShowInFinder(const FolderItem& item)
         return;
     // Nothing came on screen: the user at least learns where the item is.
     const FolderItem folder = item.IsFolder() ? item : item.Parent();
-    MsgBox(QStringLiteral("No file manager could show the folder \u201C%1\u201D.")
-               .arg(QDir::toNativeSeparators(folder.NativePath())));
+    MsgBox(kMessageNoFileManager().arg(QDir::toNativeSeparators(folder.NativePath())));
 }
 
 void ShowAlertQuit(const QString& message, const QString& explanation, QWidget* parent)

@@ -25,8 +25,11 @@ int getSystemFontWidth(const QString& fontName, const QString& text);
 // it lies in the desktop's own trash.
 bool IsInTrash(const FolderItem& item);
 
-// Shows an existing item selected in the file manager; nothing for none or a missing item.
+// Shows an existing item selected in the file manager; nothing for none or a missing item. Where no file
+// manager can show it, tells the user the folder that holds it.
 void ShowInFinder(const FolderItem& item);
+// That telling, with "%1" for the folder; empty language: the interface language.
+QString kMessageNoFileManager(const QString& language = QString());
 
 // The fatal alert: one "Quit" button; the application quits once it is dismissed.
 void ShowAlertQuit(const QString& message, const QString& explanation, QWidget* parent = nullptr);

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
@@ -108,6 +109,38 @@ TEST_F(GeneralTest, ShowInFinderNamesTheFolderWhenNothingCouldShowIt)
         ASSERT_EQ(shown.size(), 1) << item.toStdString();
         EXPECT_TRUE(shown.first().contains(QStringLiteral("\u201C%1\u201D").arg(folder)))
             << shown.first().toStdString();
+    }
+}
+
+TEST_F(GeneralTest, ShowInFinderNamesTheFolderInTheInterfaceLanguage)
+{
+    static_cast<FakeDesktop&>(Platform::desktop()).resources
+        = QStringLiteral(KELBO_SOURCE_DIR "/resources/localization");
+    auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    const QString file = tree.file("Scripts/a.jsx");
+    const QString folder = QFileInfo(file).absolutePath();
+    QStringList shown;
+    const MsgBoxPresenter previous = setMsgBoxPresenter([&](const QString& text) { shown << text; });
+    auto restore = qScopeGuard([&] { setMsgBoxPresenter(previous); });
+    workspace().revealSucceeds = false;
+    struct Case {
+        QLocale locale;
+        QString text;
+    };
+    const Case cases[] = {
+        { QLocale(QLocale::Japanese, QLocale::Japan),
+          QString::fromUtf8("フォルダ「%1」を表示できるファイルマネージャがありません。") },
+        { QLocale(QLocale::English, QLocale::UnitedStates),
+          QString::fromUtf8("No file manager could show the folder \u201C%1\u201D.") },
+        { QLocale(QLocale::French, QLocale::France),
+          QString::fromUtf8("No file manager could show the folder \u201C%1\u201D.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        shown.clear();
+        General::ShowInFinder(FolderItem(file));
+        EXPECT_EQ(shown.join('\n').toStdString(), c.text.arg(folder).toStdString());
     }
 }
 

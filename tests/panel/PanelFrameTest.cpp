@@ -207,6 +207,16 @@ TEST_F(PanelFrame, APanelReportedOnlyAtItsFramesOriginAsksForItsPlaceAgain)
     WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(0, 0, 300, 250));
     ASSERT_EQ(panel->pos(), QPoint(0, 0));
     KTRY_COMPARE(panel->pos(), QPoint(40, 40));
+
+    // The same panel hidden and shown again, as often as the user likes: each show asks once more.
+    for (int show = 2; show <= 3; ++show) {
+        SCOPED_TRACE(show);
+        panel->hide();
+        panel->show();
+        WSI::handleGeometryChange<WSI::SynchronousDelivery>(panel->windowHandle(), QRect(0, 0, 300, 250));
+        ASSERT_EQ(panel->pos(), QPoint(0, 0));
+        KTRY_COMPARE(panel->pos(), QPoint(40, 40));
+    }
 }
 
 } // namespace
