@@ -263,9 +263,10 @@ protected:
         const Launcher::Activation asked = launcher.activationOf(preferences);
         EXPECT_EQ(asked.source, 1u) << "asked as an application";
         EXPECT_GE(asked.time, clicked) << "asked on a time no older than the click elsewhere";
-        if (fromLauncher)
+        if (fromLauncher) {
             EXPECT_TRUE(launcher.heardStartupMessage("remove: ID=" + startupId))
                 << "the launcher heard the start end";
+        }
     }
 
     Launcher launcher;
