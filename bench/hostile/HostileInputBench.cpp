@@ -26,6 +26,14 @@
 //   about two minutes; the drawing of 16.6 MB 0.02 ms, nothing added (not read: drawings stop at 1 MB), was
 //   862 ms and 45 MB; one of 1 MB, 43,600 shapes, takes 55 ms and 3.8 MB. Refused or read without their
 //   text, with no line on standard error.
+// - the bundle icon, a PNG of one pixel whose image data goes on with zeros (one run each, December 2026, at
+//   load 15-25; offscreen / X11): 1 MB of file, inflating to 1,000 MB, as "ai.png" 138 / 61 ms (30-45 ms of
+//   CPU), 2.0 MB at the peak, no line on standard error, was 9.3 / 9.8 s (3.2 s of CPU), 2.0 MB and one
+//   line; as the entry of "ai.icns" 138 / 72 ms, 2.0 MB, was 5.7 / 7.9 s (3.1-3.3 s of CPU); 15.6 MB,
+//   inflating to 15,000 MB, as "ai.png" 299 / 219 ms, 14.9 MB (the file read), was 135 / 138 s (47 s of
+//   CPU), 29.7 MB and two lines; as the entry of "ai.icns" 238 / 211 ms, 14.9 MB, was 129 / 122 s (47 s of
+//   CPU), 29.7 MB. What is left is reading the file: its image data is inflated to 1 KB past the pixel's
+//   five bytes, and refused.
 // - each script runner handed a pipe: 8-13 us.
 #include "../BenchHome.h"
 #include "app/App.h"
