@@ -26,6 +26,14 @@
 //   about two minutes; the drawing of 16.6 MB 0.02 ms, nothing added (not read: drawings stop at 1 MB), was
 //   862 ms and 45 MB; one of 1 MB, 43,600 shapes, takes 55 ms and 3.8 MB. Refused or read without their
 //   text, with no line on standard error.
+// - the bundle icon, a PNG of one pixel whose image data goes on with zeros (one run each, December 2026, at
+//   load 15-25; offscreen / X11): 1 MB of file, inflating to 1,000 MB, as "ai.png" 138 / 61 ms (30-45 ms of
+//   CPU), 2.0 MB at the peak, no line on standard error, was 9.3 / 9.8 s (3.2 s of CPU), 2.0 MB and one
+//   line; as the entry of "ai.icns" 138 / 72 ms, 2.0 MB, was 5.7 / 7.9 s (3.1-3.3 s of CPU); 15.6 MB,
+//   inflating to 15,000 MB, as "ai.png" 299 / 219 ms, 14.9 MB (the file read), was 135 / 138 s (47 s of
+//   CPU), 29.7 MB and two lines; as the entry of "ai.icns" 238 / 211 ms, 14.9 MB, was 129 / 122 s (47 s of
+//   CPU), 29.7 MB. What is left is reading the file: its image data is inflated to 1 KB past the pixel's
+//   five bytes, and refused.
 // - each script runner handed a pipe: 8-13 us.
 #include "../BenchHome.h"
 #include "app/App.h"
@@ -203,6 +211,7 @@ BENCHMARK(BM_RequestAboveTheCapRefused)->Unit(benchmark::kMillisecond)->UseRealT
 using kelbotest::icns;
 using kelbotest::manyPassJpeg;
 using kelbotest::png;
+using kelbotest::pngInflatingTo;
 using kelbotest::withoutEnd;
 using kelbotest::withTextChunks;
 
@@ -224,20 +233,23 @@ QString iconBundle(const QString& name, const QStringList& files, const QByteArr
 }
 
 QString g_attack, g_attackTwice, g_attack1024, g_wellFormed, g_text, g_passes, g_passesNamed, g_passesAtCap,
-    g_shapes;
+    g_shapes, g_inflating, g_inflatingAtCap, g_inflatingEntry, g_inflatingEntryAtCap;
 
 // The bundle's icon at 16 points, read anew each time: the attack of 64 entries of 2,048 pixels, each a PNG
 // without its end chunk (1.3 MB), as "ai.icns", as both "ai" and "ai.icns", and with entries of 1,024
 // pixels; and a well-formed .icns of every size from 16 to 1,024 pixels as the floor. Then an .icns whose
 // one PNG of 16 pixels carries 100 compressed text chunks of 7.5 MB each (768 KB); a progressive JPEG of
 // 1,024 pixels made of 100,000 empty scans (1 MB) as the .icns's large entry and as the file "ai" itself;
-// one of 1,677,700 scans just under the file cap (16.7 MB), as "ai"; and a drawing of 690,000 shapes
-// (16.6 MB), as "ai.svg".
+// one of 1,677,700 scans just under the file cap (16.7 MB), as "ai"; a drawing of 690,000 shapes (16.6 MB),
+// as "ai.svg"; and a PNG of one pixel whose image data goes on with zeros, inflating to 1,000 MB (1 MB of
+// file) and to 15,000 MB (15.6 MB), as "ai.png" and as the one entry of "ai.icns".
 void BM_BundleIcon(benchmark::State& state)
 {
-    const QString path = std::array { g_wellFormed, g_attack,      g_attackTwice, g_attack1024, g_text,
-                                      g_passes,     g_passesNamed, g_passesAtCap, g_shapes }
-                             .at(state.range(0));
+    const QString path
+        = std::array { g_wellFormed,     g_attack,         g_attackTwice,        g_attack1024, g_text,
+                       g_passes,         g_passesNamed,    g_passesAtCap,        g_shapes,     g_inflating,
+                       g_inflatingAtCap, g_inflatingEntry, g_inflatingEntryAtCap }
+              .at(state.range(0));
     // What the image readers say on standard error, counted.
     QTemporaryFile said;
     said.open();
@@ -260,7 +272,7 @@ void BM_BundleIcon(benchmark::State& state)
     state.counters["stderr_lines"]
         = benchmark::Counter(double(said.readAll().count('\n')), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BundleIcon)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BundleIcon)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each runner handed a pipe named like a script of its kind.
 void BM_RunnerOnAPipe(benchmark::State& state)
@@ -324,6 +336,13 @@ int main(int argc, char** argv)
     g_shapes = iconBundle("Shapes.app", { "ai.svg" },
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
                               + QByteArray("<rect width=\"1\" x=\"1\"/>").repeated(690000) + "</svg>");
+    const QByteArray inflating = pngInflatingTo(1000);
+    const QByteArray inflatingAtCap = pngInflatingTo(15000);
+    g_inflating = iconBundle("Inflating.app", { "ai.png" }, inflating);
+    g_inflatingAtCap = iconBundle("InflatingAtCap.app", { "ai.png" }, inflatingAtCap);
+    g_inflatingEntry = iconBundle("InflatingEntry.app", { "ai.icns" }, icns({ { "icp4", inflating } }));
+    g_inflatingEntryAtCap
+        = iconBundle("InflatingEntryAtCap.app", { "ai.icns" }, icns({ { "icp4", inflatingAtCap } }));
 
     std::thread illustrator(peer);
     QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);

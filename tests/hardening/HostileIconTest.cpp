@@ -4,6 +4,7 @@
 // only in the format its name or its container gives, without the parts that are no picture; and only the
 // small result is kept for the run.
 #include "platform/linux/LinuxFinderInfo.h"
+#include "platform/linux/PngPicture.h"
 #include "support/IcnsFiles.h"
 #include "support/PeakMemory.h"
 
@@ -22,9 +23,12 @@ namespace {
 const QByteArray kPlist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                           "<key>CFBundleIconFile</key><string>%1</string></dict></plist>\n";
 
+using kelbotest::deflated;
 using kelbotest::icns;
 using kelbotest::manyPassJpeg;
 using kelbotest::png;
+using kelbotest::pngInflatingTo;
+using kelbotest::pngOf;
 using kelbotest::withoutEnd;
 using kelbotest::withTextChunks;
 
@@ -165,6 +169,26 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
           "height=\"32\" href=\"data:image/jpeg;base64,"
               + manyPassJpeg(1024, 4000).toBase64() + "\"/></svg>",
           false },
+        // libpng inflates the whole stream, only warning that it is too long.
+        { "a PNG of one pixel whose image data inflates to 1 GB, in a script bundle",
+          "Inflating.scptd",
+          { "tool.png" },
+          pngInflatingTo(1024),
+          false },
+        { "an .icns whose PNG entry of one pixel has image data that inflates to 1 GB",
+          "Inflating.app",
+          { "ai.icns" },
+          icns({ { "icp4", pngInflatingTo(1024) } }),
+          false },
+        { "a PNG under an .icns or a bare name", "Named.app", { "ai", "ai.icns" }, png(32, Qt::red), false },
+        // Qt's drawing reader inflates it whole.
+        { "a compressed drawing",
+          "Compressed.app",
+          { "ai.svg" },
+          deflated("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+                   "<rect width=\"32\" height=\"32\" fill=\"red\"/></svg>",
+                   31),
+          false },
         { "a PNG of 2,048 pixels that fails once decoded, in a script bundle",
           "Broken.scptd",
           { "tool.png" },
@@ -268,4 +292,114 @@ TEST_F(HostileIconTest, EntriesOfTheOldKindShowWithTheirMasks)
     const QColor high = centre(icon, 32);
     EXPECT_EQ(high.rgb(), QColor(Qt::blue).rgb());
     EXPECT_NEAR(high.alpha(), 0x80, 1) << "its mask";
+}
+
+TEST_F(HostileIconTest, BlocksOfTheOldKindsHoldingPngOrJpeg2000AreNotDecodedAsOldOnes)
+{
+    // A black 32-pixel square of one bit a pixel, and its mask, opaque.
+    const QByteArray old = QByteArray(256, '\xff');
+    struct Case {
+        const char* name;
+        QByteArray before; // in a block of the same type, first
+    };
+    const Case cases[] = {
+        { "a PNG larger than an entry", png(1100, Qt::red) },
+        { "JPEG 2000", QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + QByteArray(64, '\0') },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = bundle(QString("Old %1.app").arg(c.name), { "ai.icns" },
+                                    icns({ { "ICN#", c.before }, { "ICN#", old } }));
+        QIcon icon;
+        const QList<QByteArray> said = standardErrorLines([&] { icon = finder.fileIcon(path, 16); });
+        EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+        EXPECT_EQ(centre(icon, 32).rgba(), QColor(Qt::black).rgba());
+    }
+}
+
+// The image data of a one-colour picture, every pixel's bytes this one: each row of each interlacing pass
+// as its filter byte (none) and its pixels, counted one by one.
+QByteArray imageData(QSize size, int bitsPerPixel, bool interlaced, char pixelByte)
+{
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const QList<Pass> passes = interlaced
+        ? QList<Pass> { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 }, { 2, 0, 4, 4 },
+                        { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } }
+        : QList<Pass> { { 0, 0, 1, 1 } };
+    QByteArray data;
+    for (const Pass& p : passes) {
+        int columns = 0;
+        for (int x = p.x0; x < size.width(); x += p.dx)
+            ++columns;
+        if (columns == 0)
+            continue;
+        for (int y = p.y0; y < size.height(); y += p.dy)
+            data += '\0' + QByteArray((qint64(columns) * bitsPerPixel + 7) / 8, pixelByte);
+    }
+    return data;
+}
+
+TEST_F(HostileIconTest, APngIsReadWhenItsImageDataInflatesToWhatItsRowsNeedAndNoMore)
+{
+    struct Layout {
+        int colourType;
+        int bitDepth;
+        int channels;
+    };
+    const Layout layouts[] = { { 0, 1, 1 }, { 0, 2, 1 },  { 0, 4, 1 },  { 0, 8, 1 }, { 0, 16, 1 },
+                               { 2, 8, 3 }, { 2, 16, 3 }, { 3, 1, 1 },  { 3, 2, 1 }, { 3, 4, 1 },
+                               { 3, 8, 1 }, { 4, 8, 2 },  { 4, 16, 2 }, { 6, 8, 4 }, { 6, 16, 4 } };
+    // Sizes that leave some interlacing passes empty, or cut them short.
+    const QSize sizes[] = { QSize(1, 1), QSize(3, 1), QSize(13, 7) };
+    struct Data {
+        const char* name;
+        qint64 extra; // bytes past what the rows need
+        bool ends;
+        bool shown;
+    };
+    const Data variants[] = {
+        { "what the rows need", 0, true, true },
+        { "and the bound more", PngPicture::kImageDataSlack, true, true },
+        { "and one byte past the bound", PngPicture::kImageDataSlack + 1, true, false },
+        { "in a stream that does not end", 0, false, false },
+    };
+    const QString bare = dir.filePath("Bare.scptd");
+    ASSERT_TRUE(QDir().mkpath(bare));
+    const QImage without = bitmap(finder.fileIcon(bare, 16), 32);
+    int made = 0;
+    for (const Layout& l : layouts)
+        for (const QSize& size : sizes)
+            for (const bool interlaced : { false, true })
+                for (const Data& d : variants) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "colour type " << l.colourType << ", depth " << l.bitDepth << ", "
+                                 << size.width() << "x" << size.height()
+                                 << (interlaced ? ", interlaced, " : ", ") << d.name);
+                    // Each pixel white, or the palette's first colour, red.
+                    const bool palette = l.colourType == 3;
+                    QByteArray stream = deflated(
+                        imageData(size, l.channels * l.bitDepth, interlaced, palette ? '\0' : '\xff')
+                        + QByteArray(d.extra, '\0'));
+                    // Every row there, the checksum that ends it not.
+                    if (!d.ends)
+                        stream.chop(4);
+                    const QString path
+                        = bundle(QString("Layout%1.scptd").arg(++made), { "tool.png" },
+                                 pngOf(size.width(), size.height(), l.bitDepth, l.colourType, interlaced,
+                                       stream, palette ? QByteArray("\xff\0\0", 3) : ""));
+                    QIcon icon;
+                    const QList<QByteArray> said
+                        = standardErrorLines([&] { icon = finder.fileIcon(path, 16); });
+                    const QImage shown = bitmap(icon, 32);
+                    if (d.shown) {
+                        EXPECT_EQ(shown.pixelColor(0, 0).rgba(),
+                                  QColor(palette ? Qt::red : Qt::white).rgba());
+                        if (d.extra == 0)
+                            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+                    } else {
+                        EXPECT_TRUE(shown == without);
+                    }
+                }
 }
