@@ -14,7 +14,8 @@ QString CodePointLabel::shownText() const
 {
     const int width = contentsRect().width();
     // Eliding lays out all of the text it is given: a selection of a megabyte took seconds at every paint.
-    // No more characters show than the label has pixels, a few of no width aside.
+    // The label puts a blank between two characters, so a part of twice as many characters as it has pixels
+    // is wider than it, whatever the characters.
     const qsizetype most = qMax<qsizetype>(64, qsizetype(width) * 2);
     const bool cut = text().size() > most;
     QString line = cut ? text().left(most) : text();
@@ -24,16 +25,7 @@ QString CodePointLabel::shownText() const
             || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
-    const QFontMetrics metrics = fontMetrics();
-    QString shown = metrics.elidedText(line, Qt::ElideRight, width);
-    if (cut && shown == line) {
-        // All of the part fits, but the text goes on.
-        const QString ellipsis(QChar(0x2026));
-        shown = metrics.elidedText(line, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
-        if (!shown.endsWith(ellipsis))
-            shown += ellipsis;
-    }
-    return shown;
+    return fontMetrics().elidedText(line, Qt::ElideRight, width);
 }
 
 void CodePointLabel::paintEvent(QPaintEvent*)
