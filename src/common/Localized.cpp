@@ -18,6 +18,7 @@ namespace Localized {
     X(kConfirm, u"Confirm")                                                                                  \
     X(kMessageAboutToPaste, u"You are about to paste a uncomposable combining character")                    \
     X(kMessageCannotDisplay, u"Illustrator.app which supported a combining character is after CC 2014.")     \
+    X(kMessageTextTooLarge, u"The text on the clipboard is too large to paste into Illustrator.")             \
     X(kScript, u"Script")                                                                                    \
     X(kCancel, u"Cancel")                                                                                    \
     X(kLabelShowHierarchy, u"Show hierarchy")                                                                \

@@ -20,6 +20,7 @@ QString kPreferences(const QString& language = QString());
 QString kConfirm(const QString& language = QString());
 QString kMessageAboutToPaste(const QString& language = QString());
 QString kMessageCannotDisplay(const QString& language = QString());
+QString kMessageTextTooLarge(const QString& language = QString());
 QString kScript(const QString& language = QString());
 QString kCancel(const QString& language = QString());
 QString kLabelShowHierarchy(const QString& language = QString());

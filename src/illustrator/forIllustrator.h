@@ -109,7 +109,11 @@ QString runAppleScript(const QStringList& params);
 // True when that Illustrator has a document with a text selection.
 bool IsSetCursorAI(const QString& appPath);
 
-// Puts the text in place of that Illustrator's text selection.
-void SetTextToAI(const QString& appPath, const QString& text);
+// The most UTF-8 bytes a text for SetTextToAI can take; -1 when there is no such bound.
+qint64 MaxTextBytesToAI();
+
+// Puts the text in place of that Illustrator's text selection. False when nothing was sent: no path or
+// text, or a text that the link to Illustrator cannot carry.
+bool SetTextToAI(const QString& appPath, const QString& text);
 
 } // namespace forIllustrator

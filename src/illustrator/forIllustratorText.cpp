@@ -13,18 +13,24 @@ bool IsSetCursorAI(const QString& appPath)
         fillTemplate(kSelectionTestTemplate, { { kPlaceholderApp, appPath } }));
 }
 
-void SetTextToAI(const QString& appPath, const QString& text)
+qint64 MaxTextBytesToAI()
+{
+    return Platform::scriptHost().maxPropertyTextBytes();
+}
+
+bool SetTextToAI(const QString& appPath, const QString& text)
 {
     if (appPath.isEmpty() || text.isEmpty())
-        return;
+        return false;
     const QString source = fillTemplate(kInsertionTemplate, { { kPlaceholderApp, appPath } });
     std::unique_ptr<CompiledScript> script = Platform::scriptHost().compile(source);
     if (!script)
-        return;
+        return false;
     // The text travels as the property's value, never in the source; without it nothing is inserted.
     if (!script->setProperty(kInsertTextProperty, text))
-        return;
+        return false;
     script->execute();
+    return true;
 }
 
 } // namespace forIllustrator

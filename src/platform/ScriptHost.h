@@ -22,7 +22,8 @@ public:
     virtual ~CompiledScript() = default;
 
     // Replaces the value of the script's top-level property of that name with the text, before the
-    // run. False when the script has no such property.
+    // run. False when the script has no such property, or when the run cannot carry that text to the
+    // application (see ScriptHost::maxPropertyTextBytes); the property keeps its value then.
     virtual bool setProperty(const QString& name, const QString& text) = 0;
     // Runs the script to its end; blocks the calling (main) thread meanwhile.
     virtual ScriptResult execute() = 0;
@@ -37,6 +38,10 @@ public:
 
     // Compiles an AppleScript source; null when it does not compile.
     virtual std::unique_ptr<CompiledScript> compile(const QString& source) = 0;
+
+    // The most bytes a text set as a property can take in UTF-8; -1 when there is no such bound. A text
+    // at or under it may still be refused, for what its transport adds to it.
+    virtual qint64 maxPropertyTextBytes() const { return -1; }
 
     // Runs a compiled AppleScript file with the parameters handed to its run handler and answers its
     // result as text (empty when the file could not be run).

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/General.h"
 #include "common/Localized.h"
+#include "common/MsgBox.h"
 #include "common/RegExMBSGeneral.h"
 #include "illustrator/forIllustrator.h"
 #include "texttools/SuperTextArea.h"
@@ -15,6 +16,56 @@
 #include <QPushButton>
 
 namespace PasteModule {
+
+namespace {
+
+// A combining mark, or a Hangul vowel or final consonant: composition may merge it into the character
+// before it.
+bool mayMergeIntoThePrevious(char32_t c)
+{
+    if ((c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Told in front of Illustrator, where the key was pressed, which then gets the keys back.
+void tellTextTooLarge()
+{
+    General::SetFrontMyself();
+    MsgBox(Localized::kMessageTextTooLarge());
+    forIllustrator::activateAiApp(App::instance().curentAppNativePath);
+}
+
+} // namespace
+
+qint64 leastBytesToSend(QStringView text)
+{
+    // A composed character takes at least the UTF-8 bytes of the one it was composed on; what may merge
+    // into the character before it counts nothing, and a CR LF goes as one carriage return.
+    qint64 n = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            n += (c == u'\n' && i > 0 && text[i - 1] == u'\r') ? 0 : 1;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            n += mayMergeIntoThePrevious(QChar::surrogateToUcs4(c, text[i + 1].unicode())) ? 0 : 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            n += 1;
+        } else if (!mayMergeIntoThePrevious(c)) {
+            n += c < 0x800 ? 2 : 3;
+        }
+    }
+    return n;
+}
 
 QString toClassicLineEnds(QString text)
 {
@@ -31,6 +82,13 @@ void RunPaste()
     const QString clipboard = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (clipboard.isEmpty())
         return;
+    // Before the text is composed or copied: a text far too large cost seconds and several times its
+    // size only to be dropped unsent.
+    const qint64 most = forIllustrator::MaxTextBytesToAI();
+    if (most >= 0 && leastBytesToSend(clipboard) > most) {
+        tellTextTooLarge();
+        return;
+    }
     QString text = UnicodeNormalization::NFC_Safety(clipboard);
 
     if (RegExMBSGeneral::RegExMBS_Match(text, QStringLiteral("[\\p{M}]"), false)) {
@@ -51,7 +109,8 @@ void RunPaste()
             return;
         }
     }
-    forIllustrator::SetTextToAI(App::instance().curentAppNativePath, toClassicLineEnds(text));
+    if (!forIllustrator::SetTextToAI(App::instance().curentAppNativePath, toClassicLineEnds(text)))
+        tellTextTooLarge();
 }
 
 qint64 ShowAlertHasCombiningCharacter()

@@ -14,6 +14,10 @@ void RunPaste();
 // The caution dialog about combining marks; waits for the answer.
 qint64 ShowAlertHasCombiningCharacter();
 
+// The fewest UTF-8 bytes the text can take once composed and with its line ends made carriage returns;
+// counted without copying it.
+qint64 leastBytesToSend(QStringView text);
+
 // Every line end (CR LF, CR, LF) as a single carriage return.
 QString toClassicLineEnds(QString text);
 

@@ -16,6 +16,8 @@ const QString kFontName = QStringLiteral("HiraKakuProN-W3");
 constexpr int kIndicatorMs = 1000;
 // Space around the indicated text, in points.
 constexpr qreal kIndicatorPad = 2;
+// Lines longer than this keep their layout (a few dozen bytes a character).
+constexpr int kLongLine = 4096;
 
 } // namespace
 
@@ -28,6 +30,15 @@ SuperTextArea::SuperTextArea(QWidget* parent)
     mIndicatorTimer.setSingleShot(true);
     mIndicatorTimer.setInterval(kIndicatorMs);
     connect(&mIndicatorTimer, &QTimer::timeout, this, &SuperTextArea::hideFindIndicator);
+    // A long line's layout is kept between its uses: otherwise every paint, cursor move and key laid out and
+    // shaped the whole line anew, seconds for a line of a megabyte.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= from + added;
+             block = block.next()) {
+            if (block.length() > kLongLine)
+                block.layout()->setCacheEnabled(true);
+        }
+    });
     // An edit moves the text under it.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (mIndicatorTimer.isActive()) {

@@ -275,9 +275,15 @@ void TextSearchWindow::displaySelection()
     // large selection lag.
     static const QRegularExpression mark = RegExPattern::compile(kCombiningMark, false);
     QString result;
+    result.reserve(selected.size() * 2);
     const auto appendCharacters = [&](qsizetype from, qsizetype to) {
-        for (const char32_t codePoint : QStringView(selected).mid(from, to - from).toUcs4())
-            result += QLatin1Char(' ') + QString::fromUcs4(&codePoint, 1);
+        for (qsizetype i = from; i < to;) {
+            const qsizetype width
+                = selected.at(i).isHighSurrogate() && i + 1 < to && selected.at(i + 1).isLowSurrogate() ? 2 : 1;
+            result += QLatin1Char(' ');
+            result += QStringView(selected).mid(i, width);
+            i += width;
+        }
     };
     qsizetype done = 0;
     for (QRegularExpressionMatchIterator it = mark.globalMatch(selected); it.hasNext();) {

@@ -8,6 +8,7 @@
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
+#include "platform/linux/StandinProtocol.h"
 #include "support/FakePlatform.h"
 #include "support/StandinIllustrator.h"
 #include "texttools/SuperTextArea.h"
@@ -251,4 +252,54 @@ TEST_F(PastePlainTextE2E, NothingHappensWithoutATextSelection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !forIllustrator::IsSetCursorAI(bundle); }, kWait));
     EXPECT_EQ(paste(u(U"\u3042\u3099")), 0);
     EXPECT_TRUE(standin.log("op", "doJavaScript").isEmpty());
+}
+
+// A text the request to Illustrator cannot carry is refused before the request is built, and the user is
+// told: one too long even as plain UTF-8, and one that fits as UTF-8 but not with its escapes.
+TEST_F(PastePlainTextE2E, ATextTheRequestCannotCarryIsRefusedAndTheUserIsTold)
+{
+    struct {
+        const char* what;
+        QString clipboard;
+    } cases[] = {
+        { "over the cap as UTF-8", QString(StandinProtocol::kMaxRequestBytes + 1, QLatin1Char('x')) },
+        { "over the cap once its quotes are escaped",
+          QString(StandinProtocol::kMaxRequestBytes / 2, QLatin1Char('"')) },
+    };
+    select(0, 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype activations = standin.log("op", "activate").size();
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        kelbotest::ModalAnswerer answerer { QString() };
+        HotkeyNEW::run(200);
+        EXPECT_EQ(answerer.shown, 1);
+        EXPECT_EQ(answerer.text, "The text on the clipboard is too large to paste into Illustrator.");
+        EXPECT_TRUE(insertions().isEmpty());
+        EXPECT_EQ(standin.log("op", "activate").size(), activations + 1) << "Illustrator gets the keys back";
+    }
+    // Nothing is left half sent: the next paste goes in.
+    EXPECT_EQ(paste("small"), 0);
+    EXPECT_EQ(insertions(), QStringList { "small" });
+}
+
+// What the stand-in's request counts for a text is what its line takes.
+TEST(StandinRequestText, CountsWhatTheLineTakes)
+{
+    const auto lineBytes = [](const QString& text) {
+        return StandinProtocol::encode({ { "a", text } }).size() - StandinProtocol::encode({ { "a", "" } }).size();
+    };
+    const QString texts[] = {
+        "plain",
+        "\"quoted\" and \\back\\slashed",
+        u(U"\b\f\n\r\t"),
+        u(U"\u0001\u001F\u007F"),
+        u(U"\u00E9\u07FF\u0800\u8C48\uFFFF"),
+        u(U"\U0001F600\U0010FFFF"),
+        QString(QChar(0xD800)) + "a" + QChar(0xDC00) + QChar(0xD83D),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(StandinProtocol::jsonTextBytes(text), lineBytes(text));
+    }
 }

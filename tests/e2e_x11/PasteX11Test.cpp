@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -42,24 +43,34 @@ protected:
                 << "the clipboard still has an owner";
         }
     }
+    // Waits for the condition while the stand-in runs: once it has ended (a crash in its text view), the
+    // wait fails at once instead of at the time-out.
+    ::testing::AssertionResult waitWhileStandinRuns(const std::function<bool()>& condition)
+    {
+        const auto ended = [this] { return ai.process().state() == QProcess::NotRunning; };
+        const bool met = QTest::qWaitFor([&] { return ended() || condition(); }, kWait);
+        if (ended())
+            return ::testing::AssertionFailure()
+                << "the stand-in has ended: "
+                << (ai.process().exitStatus() == QProcess::CrashExit ? "crashed" : "exited") << ", code "
+                << ai.process().exitCode();
+        if (!met)
+            return ::testing::AssertionFailure() << "still not so after " << kWait << " ms";
+        return ::testing::AssertionSuccess();
+    }
     // The stand-in's document as it says it is now.
     QString standinDocument()
     {
         const qsizetype before = readLog(aiLog, "event", "document").size();
         EXPECT_TRUE(ai.tell("document"));
         QString text;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (ai.process().state() != QProcess::Running)
-                    return true;
-                const QList<QJsonObject> seen = readLog(aiLog, "event", "document");
-                if (seen.size() <= before)
-                    return false;
-                text = seen.last().value("text").toString();
-                return true;
-            },
-            kWait));
-        EXPECT_EQ(ai.process().state(), QProcess::Running) << "the stand-in crashed";
+        EXPECT_TRUE(waitWhileStandinRuns([&] {
+            const QList<QJsonObject> seen = readLog(aiLog, "event", "document");
+            if (seen.size() <= before)
+                return false;
+            text = seen.last().value("text").toString();
+            return true;
+        }));
         return text;
     }
 };
@@ -84,7 +95,7 @@ TEST_F(PasteX11, TheStandinsDocumentPastesNothingWhenNobodyOwnsTheClipboard)
     const QString text = QStringLiteral("pasted once something was copied");
     QGuiApplication::clipboard()->setText(text);
     key("ctrl+v");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return standinDocument().contains(text); }, kWait));
+    EXPECT_TRUE(waitWhileStandinRuns([&] { return standinDocument().contains(text); }));
 }
 
 TEST_F(PasteX11, TheCombiningCharacterWindowPastesNothingWhenNobodyOwnsTheClipboard)

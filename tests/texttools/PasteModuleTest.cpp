@@ -3,6 +3,7 @@
 #include "ModalAnswerer.h"
 #include "ScriptedIllustrator.h"
 #include "app/App.h"
+#include "common/MsgBox.h"
 #include "support/FakeDesktop.h"
 #include "support/FakePlatform.h"
 #include "texttools/SuperTextArea.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -209,4 +211,56 @@ TEST_F(PastePlainText, ConfirmOpensTheCombiningCharacterWindowWithTheText)
     EXPECT_EQ(openWindow(), window);
     EXPECT_EQ(window->TextArea1()->allText(), u(U"\u1ED9\u20DD"));
     EXPECT_EQ(window->TextArea1()->myTextSize(), 36);
+}
+
+// A link to Illustrator that carries at most a few bytes of text: a clipboard text that cannot go in once
+// composed is refused before anything is sent and the user is told; one that composing or its line ends
+// bring under the bound goes in whole.
+TEST_F(PastePlainText, TextTooLargeForTheLinkIsRefusedAndTheUserIsTold)
+{
+    class LimitedScriptHost : public kelbotest::FakeScriptHost
+    {
+    public:
+        qint64 maxPropertyTextBytes() const override { return 12; }
+    };
+    Platform::install(std::make_unique<LimitedScriptHost>());
+    ai.emplace(kIllustrator);
+    QStringList told;
+    const MsgBoxPresenter before = setMsgBoxPresenter([&told](const QString& text) { told << text; });
+    auto restore = qScopeGuard([&before] { setMsgBoxPresenter(before); });
+
+    const auto times = [](const QString& text, int n) { return text.repeated(n); };
+    struct {
+        const char* what;
+        QString clipboard;
+        QString inserted; // empty: refused
+    } cases[] = {
+        { "at the bound", times("x", 12), times("x", 12) },
+        { "one byte over", times("x", 13), {} },
+        { "two-byte letters over", times(u(U"\u00E9"), 7), {} },
+        { "characters beyond the first plane over", times(u(U"\U0001F600"), 4), {} },
+        { "characters beyond the first plane at the bound", times(u(U"\U0001F600"), 3),
+          times(u(U"\U0001F600"), 3) },
+        { "marks composed into letters", times(u(U"e\u0301"), 6), times(u(U"\u00E9"), 6) },
+        { "kana and voicing marks composed", times(u(U"\u304B\u3099"), 4), times(u(U"\u304C"), 4) },
+        { "Hangul letters composed into syllables", times(u(U"\u1100\u1161"), 4), times(u(U"\uAC00"), 4) },
+        { "CR LF sent as one carriage return", times("a\r\n", 6), times("a\r", 6) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        kelbotest::ScriptedIllustrator::scripts().executions.clear();
+        kelbotest::ScriptedIllustrator::scripts().compiled.clear();
+        paste(c.clipboard);
+        EXPECT_EQ(dialogs, 0);
+        if (c.inserted.isEmpty()) {
+            EXPECT_EQ(told, QStringList { "The text on the clipboard is too large to paste into Illustrator." });
+            EXPECT_FALSE(kelbotest::ScriptedIllustrator::scripts().compiled.contains(
+                ai->runSource(forIllustrator::kInsertionTemplate)));
+            EXPECT_EQ(ai->activations(), 1) << "Illustrator gets the keys back";
+        } else {
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_EQ(insertedTexts(), QStringList { c.inserted });
+        }
+    }
 }

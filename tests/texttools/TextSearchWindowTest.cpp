@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -449,4 +451,35 @@ TEST(CombiningWindowTexts, TranslatedByTheirKeys)
     EXPECT_EQ(LocalizedTextSearch::kSearch("ja"), QString::fromUtf8("検索"));
     EXPECT_EQ(LocalizedTextSearch::kSearch_CC("ja"), QString::fromUtf8("Kelbo - 結合文字の検索"));
     EXPECT_EQ(LocalizedTextSearch::kThere_was_not_CC("en"), "There was not a Combining Character.");
+}
+
+// A line of a megabyte pasted into the text area arrives whole, and once it is all selected the label shows
+// its start cut with an ellipsis; so does a long run of characters that take no width.
+TEST_F(CombiningWindow, AMegabyteLineArrivesWholeAndItsSelectionIsLabelledByItsStart)
+{
+    QString line;
+    for (int i = 0; line.size() < 1000000; ++i)
+        line += QStringLiteral("%1 caf\u00E9 e\u0301 \u8C48 ").arg(i);
+    QGuiApplication::clipboard()->setText(line);
+    area()->paste();
+    EXPECT_TRUE(area()->allText() == line) << area()->allText().size() << " characters arrived";
+
+    CodePointLabel* label = window->LabelCodePoint();
+    const QString zeroWidth(10000, QChar(0x200B));
+    struct {
+        const char* what;
+        QString text, labelStart;
+    } cases[] = {
+        { "the line", line, "0   c a f \u00E9   e U+0301   \u8C48   1" },
+        { "characters of no width", zeroWidth, "\u200B \u200B" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setText(c.text, 0, c.text.size());
+        const QString shown = label->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(label->text().startsWith(shown.chopped(1)));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        EXPECT_TRUE(label->text().startsWith(c.labelStart));
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/StandinAppleScript.h"
 #include "platform/linux/StandinDesktop.h"
+#include "platform/linux/StandinProtocol.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +43,10 @@ public:
     {
         if (m_script.propertyName.isEmpty() || m_script.propertyName.compare(name, Qt::CaseInsensitive) != 0)
             return false;
+        // Refused before the request is built: a request over the cap would be built in full, at several
+        // times the text's size, only to be dropped.
+        if (requestBytesAround() + StandinProtocol::jsonTextBytes(text) > StandinProtocol::kMaxRequestBytes)
+            return false;
         m_script.propertyValue = text;
         return true;
     }
@@ -75,6 +80,17 @@ public:
     }
 
 private:
+    // The request that carries the property, less the text: the longest id it may have included.
+    qint64 requestBytesAround() const
+    {
+        const QJsonObject values { { "type", "request" },
+                                   { "id", double(Q_INT64_C(1) << 53) },
+                                   { "op", "doJavaScript" },
+                                   { "source", m_script.javascript },
+                                   { "arguments", QJsonArray { QString() } } };
+        return StandinProtocol::encode(values).size() - 1;
+    }
+
     StandinAppleScript::Script m_script;
     std::shared_ptr<StandinDesktop> m_desktop;
 };
@@ -84,6 +100,11 @@ private:
 LinuxScriptHost::LinuxScriptHost(std::shared_ptr<StandinDesktop> desktop)
     : m_desktop(std::move(desktop))
 {
+}
+
+qint64 LinuxScriptHost::maxPropertyTextBytes() const
+{
+    return StandinProtocol::kMaxRequestBytes;
 }
 
 std::unique_ptr<CompiledScript> LinuxScriptHost::compile(const QString& source)

@@ -14,6 +14,7 @@ public:
     explicit LinuxScriptHost(std::shared_ptr<StandinDesktop> desktop);
 
     std::unique_ptr<CompiledScript> compile(const QString& source) override;
+    qint64 maxPropertyTextBytes() const override;
     QString runCompiledScriptFile(const QString& path, const QStringList& parameters) override;
     void runJavaScriptForAutomation(const QString& path) override;
 

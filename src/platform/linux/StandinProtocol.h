@@ -171,6 +171,33 @@ inline qint64 encodedSizeAtLeast(const QJsonObject& values)
     return detail::sizeAtLeast(QCborMap::fromJsonObject(values));
 }
 
+// The bytes a text takes as a string in a line, quotes left out, counted as QJsonDocument writes it and
+// without writing it: UTF-8, a backslash before a quote or backslash, two bytes for a control character
+// with a short escape, six for the other control characters and for a lone surrogate.
+inline qint64 jsonTextBytes(QStringView text)
+{
+    qint64 n = 0;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        const char16_t c = *p++;
+        if (c >= 0x20 && c < 0x80)
+            n += (c == u'"' || c == u'\\') ? 2 : 1;
+        else if (c < 0x20)
+            n += (c == u'\b' || c == u'\f' || c == u'\n' || c == u'\r' || c == u'\t') ? 2 : 6;
+        else if (c < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
+            ++p;
+            n += 4;
+        } else if (QChar::isSurrogate(c))
+            n += 6;
+        else
+            n += 3;
+    }
+    return n;
+}
+
 // Splits what a peer sends into messages, one JSON object a line. Only the bytes just received are searched
 // for a line end, and a line may not grow past the cap: kMaxLineBytes for what applications send Kelbo (every
 // such message fits in a small part of it, and a peer that goes beyond it is misbehaving), kMaxRequestBytes
