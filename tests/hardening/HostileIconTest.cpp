@@ -396,8 +396,9 @@ TEST_F(HostileIconTest, APngIsReadWhenItsImageDataInflatesToWhatItsRowsNeedAndNo
                     if (d.shown) {
                         EXPECT_EQ(shown.pixelColor(0, 0).rgba(),
                                   QColor(palette ? Qt::red : Qt::white).rgba());
-                        if (d.extra == 0)
+                        if (d.extra == 0) {
                             EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+                        }
                     } else {
                         EXPECT_TRUE(shown == without);
                     }
