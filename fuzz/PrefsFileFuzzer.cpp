@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     QFile::remove(g_prefsFile + ".bak");
+    QFile::remove(g_prefsFile + ".unreadable");
     resetVariables();
     P::Raed();
     if (!P::Prefs)
@@ -91,12 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool readable = trimmed.isEmpty() || QJsonDocument::fromJson(trimmed).isObject();
 
     P::Save();
-    // A file that could not be read is kept whole beside the new one; one that was read is simply replaced.
-    QFile backup(g_prefsFile + ".bak");
-    if (readable == backup.exists())
-        fail(readable ? "a readable file was kept as a backup" : "an unreadable file was not kept");
-    if (!readable && (!backup.open(QIODevice::ReadOnly) || backup.readAll() != bytes))
-        fail("the backup is not the file that could not be read");
+    // A file that could not be read is kept whole beside the new one, apart from any backup; one that was
+    // read is simply replaced.
+    QFile kept(g_prefsFile + ".unreadable");
+    if (readable == kept.exists())
+        fail(readable ? "a readable file was kept as unreadable" : "an unreadable file was not kept");
+    if (!readable && (!kept.open(QIODevice::ReadOnly) || kept.readAll() != bytes))
+        fail("the kept copy is not the file that could not be read");
+    if (QFile::exists(g_prefsFile + ".bak"))
+        fail("a save made a backup");
     const QJsonDocument saved = QJsonDocument::fromJson(readFile());
     // Only settings too large to be read back are not saved: the file read stays as it was.
     if ((!saved.isObject() || saved.object().value("Prefs Ver").toInteger() != 10)

@@ -1,7 +1,7 @@
-// The combining-character window given 1 MB of text: as one line and as the same text in lines, put in by
-// Paste Plain Text's Confirm and by a paste into the text area, then a key typed at its end, a Search and a
-// selection of the whole text. Each step's time is to the end of the repaint it causes. Against the same
-// steps in a bare QPlainTextEdit: what Qt's text layout costs by itself.
+// The combining-character window given 1 MB of text: as one line, as the same text in lines and as one line
+// without spaces, put in by Paste Plain Text's Confirm and by a paste into the text area, then a key typed at
+// its end, a Search and a selection of the whole text. Each step's time is to the end of the repaint it
+// causes. Against the same steps in a bare QPlainTextEdit: what Qt's text layout costs by itself.
 #include "BenchHome.h"
 #include "app/App.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -17,17 +17,25 @@
 #include <QTextCursor>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
 // Latin, Greek, a kanji and a decomposed letter: the window's own kind of text, with marks to find.
-QString benchText(qsizetype size, bool inLines)
+// With no spaces, a line gives Qt's wrapping no place to break: the costliest kind of line to wrap.
+enum class Kind { OneLine, InLines, NoSpaces };
+
+QString benchText(qsizetype size, Kind kind)
 {
     QString text;
     text.reserve(size + 64);
     for (int i = 0; text.size() < size; ++i) {
-        text += QStringLiteral("Line %1: caf\u00E9, \u03A9 and \u8C48 e\u0301 in one text").arg(i);
-        text += inLines ? QLatin1Char('\n') : QLatin1Char(' ');
+        QString piece = QStringLiteral("Line %1: caf\u00E9, \u03A9 and \u8C48 e\u0301 in one text ").arg(i);
+        if (kind == Kind::InLines)
+            piece.back() = QLatin1Char('\n');
+        else if (kind == Kind::NoSpaces)
+            piece.remove(QLatin1Char(' '));
+        text += piece;
     }
     text.truncate(size);
     return text;
@@ -106,11 +114,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     LinuxPlatform::install();
     const qsizetype size = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-    for (const bool inLines : { false, true }) {
-        const QString text = benchText(size, inLines);
-        const QByteArray name = QByteArray::number(size) + (inLines ? " chars in lines" : " chars in one line");
+    for (const auto& [kind, what] : { std::pair{ Kind::OneLine, " chars in one line" },
+                                      std::pair{ Kind::InLines, " chars in lines" },
+                                      std::pair{ Kind::NoSpaces, " chars, one line without spaces" } }) {
+        const QString text = benchText(size, kind);
+        const QByteArray name = QByteArray::number(size) + what;
         print(("window, " + name).constData(), runWindow(text));
-        print(("bare view, " + name).constData(), runBare(text));
+        // A bare view wraps a line without spaces for minutes.
+        if (kind != Kind::NoSpaces)
+            print(("bare view, " + name).constData(), runBare(text));
     }
     return 0;
 }

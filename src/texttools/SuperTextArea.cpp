@@ -18,6 +18,9 @@ constexpr int kIndicatorMs = 1000;
 constexpr qreal kIndicatorPad = 2;
 // Lines longer than this keep their layout (a few dozen bytes a character).
 constexpr int kLongLine = 4096;
+// Qt wraps a line in time that grows with the square of its length when it has few places to break (a
+// megabyte without spaces took two minutes); past this the text area scrolls sideways instead.
+constexpr int kUnwrappedLine = 20000;
 
 } // namespace
 
@@ -32,12 +35,19 @@ SuperTextArea::SuperTextArea(QWidget* parent)
     connect(&mIndicatorTimer, &QTimer::timeout, this, &SuperTextArea::hideFindIndicator);
     // A long line's layout is kept between its uses: otherwise every paint, cursor move and key laid out and
     // shaped the whole line anew, seconds for a line of a megabyte.
-    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+    // Told before the layout sees the change, so a huge line is never wrapped even once.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        bool huge = false;
         for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= from + added;
              block = block.next()) {
             if (block.length() > kLongLine)
                 block.layout()->setCacheEnabled(true);
+            huge = huge || block.length() > kUnwrappedLine;
         }
+        if (huge)
+            setLineWrapMode(QPlainTextEdit::NoWrap);
+        else if (removed > 0 && lineWrapMode() == QPlainTextEdit::NoWrap && !hasHugeLine())
+            setLineWrapMode(QPlainTextEdit::WidgetWidth);
     });
     // An edit moves the text under it.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
@@ -46,6 +56,15 @@ SuperTextArea::SuperTextArea(QWidget* parent)
             hideFindIndicator();
         }
     });
+}
+
+bool SuperTextArea::hasHugeLine() const
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.length() > kUnwrappedLine)
+            return true;
+    }
+    return false;
 }
 
 QFont SuperTextArea::textFont(double size)

@@ -43,6 +43,7 @@ protected:
 private:
     void hideFindIndicator();
     void paintFindIndicator(QPainter& painter);
+    bool hasHugeLine() const;
 
     void Event_Open();
     void Event_SelChange();

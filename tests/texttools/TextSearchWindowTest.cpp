@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -481,5 +482,41 @@ TEST_F(CombiningWindow, AMegabyteLineArrivesWholeAndItsSelectionIsLabelledByItsS
         EXPECT_TRUE(label->text().startsWith(shown.chopped(1)));
         EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
         EXPECT_TRUE(label->text().startsWith(c.labelStart));
+    }
+}
+
+// Qt wraps a line with few places to break in time that grows with the square of its length (minutes for a
+// megabyte): such a line is never wrapped, and wrapping comes back once no such line is left.
+TEST_F(CombiningWindow, AHugeLineScrollsSidewaysInsteadOfWrapping)
+{
+    const QString huge(30000, QLatin1Char('e'));
+    const QString lines = QStringLiteral("caf\u00E9 e\u0301\n").repeated(5000);
+    struct {
+        const char* what;
+        std::function<void()> edit;
+        QPlainTextEdit::LineWrapMode wrap;
+    } steps[] = {
+        { "text in lines", [&] { area()->setPlainText(lines); }, QPlainTextEdit::WidgetWidth },
+        { "a huge line pasted after them",
+          [&] {
+              QGuiApplication::clipboard()->setText(huge);
+              area()->moveCursor(QTextCursor::End);
+              area()->paste();
+          },
+          QPlainTextEdit::NoWrap },
+        { "a key typed", [&] { area()->insertPlainText(QStringLiteral("x")); }, QPlainTextEdit::NoWrap },
+        { "the huge line cut down",
+          [&] {
+              QTextCursor c = area()->textCursor();
+              c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+              c.removeSelectedText();
+          },
+          QPlainTextEdit::WidgetWidth },
+        { "the huge line put in by Confirm", [&] { area()->setPlainText(huge); }, QPlainTextEdit::NoWrap },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        EXPECT_EQ(area()->lineWrapMode(), step.wrap);
     }
 }
