@@ -2,6 +2,7 @@
 // a session whose holder is gone, however it went, is free again.
 #include "platform/linux/SessionInstance.h"
 
+#include "support/PeakMemory.h"
 #include "support/X11Session.h"
 
 #include <QDir>
@@ -259,6 +260,10 @@ TEST_F(SessionInstanceTest, SilentPeersAreFewAndBrief)
 // heard once there is one again.
 TEST_F(SessionInstanceTest, TheListenerOutlivesAMomentWithoutDescriptors)
 {
+    // The sanitizers check memory through descriptors of their own, and take a process without any for a
+    // fault of its.
+    if (kelbotest::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizers need descriptors of their own";
     SessionInstance first("kelbo-session-a");
     ASSERT_EQ(first.claim(), Claim::Ours);
     first.listen();
