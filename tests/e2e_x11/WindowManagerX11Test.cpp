@@ -8,6 +8,7 @@
 #include "support/X11Session.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
@@ -62,6 +63,17 @@ void startFromTheShell(QProcess& shell, qint64& wm)
     ASSERT_GT(wm, 0) << "the window manager did not start";
 }
 
+// Gone, or a zombie its shell has not reaped yet.
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
 } // namespace
 
 TEST(WindowManagerX11, WindowsShownBeforeAndAsSoonAsItIsReadyAreManaged)
@@ -82,8 +94,11 @@ TEST(WindowManagerX11, WindowsShownBeforeAndAsSoonAsItIsReadyAreManaged)
           [&] { kelbotest::stopProgram(wm); } },
         { "the run command", [&] { startFromTheShell(shell, shellWm); },
           [&] {
-              if (shellWm > 0)
+              if (shellWm > 0) {
                   ::kill(pid_t(shellWm), SIGTERM);
+                  // Until it has ended it still takes the windows mapped: the next round's would be lost.
+                  EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(shellWm); }, kelbotest::programWaitMs()));
+              }
               shellWm = 0;
               kelbotest::stopProgram(shell);
           } },
@@ -96,7 +111,8 @@ TEST(WindowManagerX11, WindowsShownBeforeAndAsSoonAsItIsReadyAreManaged)
             QWidget before;
             before.resize(200, 100);
             before.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&before));
+            // Under load the window manager of the round before may still be ending.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&before, kelbotest::programWaitMs()));
             auto stop = qScopeGuard(starter.stop);
             ASSERT_NO_FATAL_FAILURE(starter.start());
             EXPECT_TRUE(managedNow(before)) << "the start said ready before the window manager took in the "
