@@ -211,6 +211,15 @@ protected:
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : 0;
     }
 
+    // Kelbo started beside the tray and Illustrator in front, then as below.
+    void startWithPreferencesBehindAClickIntoIllustrator(QString* preferences)
+    {
+        startKelboBesideTheTray();
+        bringIllustrator();
+        if (HasFatalFailure())
+            return;
+        preferencesBehindAClickIntoIllustrator(preferences);
+    }
     // Kelbo's preferences open from the tray menu, then the user clicks into Illustrator's window, where
     // neither they nor the panel cover it.
     void preferencesBehindAClickIntoIllustrator(QString* preferences)
@@ -282,12 +291,8 @@ TEST_F(SingleInstanceX11, ASecondStartBringsTheRunningKelboForwardAndEnds)
 {
     if (QStandardPaths::findExecutable("trayer").isEmpty())
         GTEST_SKIP() << "trayer is not installed";
-    startKelboBesideTheTray();
-    bringIllustrator();
-    if (HasFatalFailure())
-        return;
     QString preferences;
-    preferencesBehindAClickIntoIllustrator(&preferences);
+    startWithPreferencesBehindAClickIntoIllustrator(&preferences);
     if (HasFatalFailure())
         return;
 
@@ -364,12 +369,8 @@ TEST_F(SingleInstanceX11, ASecondStartIsHeardAfterAFloodOfConnections)
         const rlimit limit { kelboFiles, kelboFiles };
         ::setrlimit(RLIMIT_NOFILE, &limit);
     });
-    startKelboBesideTheTray();
-    bringIllustrator();
-    if (HasFatalFailure())
-        return;
     QString preferences;
-    preferencesBehindAClickIntoIllustrator(&preferences);
+    startWithPreferencesBehindAClickIntoIllustrator(&preferences);
     if (HasFatalFailure())
         return;
 
