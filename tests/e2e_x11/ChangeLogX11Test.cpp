@@ -38,16 +38,6 @@ QStringList heavyLibrariesMapped(qint64 pid)
     return found;
 }
 
-bool processRuns(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    // A zombie has ended; only its parent has yet to hear. The state follows the name, which may hold spaces.
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
-}
-
 // A process and all it has started, at this moment.
 QList<qint64> processTree(qint64 pid)
 {
@@ -74,7 +64,7 @@ protected:
 
     bool ends(qint64 pid) const
     {
-        return QTest::qWaitFor([&] { return !processRuns(pid); }, kWait);
+        return QTest::qWaitFor([&] { return !kelbotest::processRuns(pid); }, kWait);
     }
     // The change-log window opened from the modal preferences window's Help menu; empty when it did not
     // open.

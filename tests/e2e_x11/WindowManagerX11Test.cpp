@@ -8,7 +8,6 @@
 #include "support/X11Session.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
@@ -63,17 +62,6 @@ void startFromTheShell(QProcess& shell, qint64& wm)
     ASSERT_GT(wm, 0) << "the window manager did not start";
 }
 
-// Gone, or a zombie its shell has not reaped yet.
-bool hasEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) == "Z";
-}
-
 } // namespace
 
 TEST(WindowManagerX11, WindowsShownBeforeAndAsSoonAsItIsReadyAreManaged)
@@ -97,7 +85,8 @@ TEST(WindowManagerX11, WindowsShownBeforeAndAsSoonAsItIsReadyAreManaged)
               if (shellWm > 0) {
                   ::kill(pid_t(shellWm), SIGTERM);
                   // Until it has ended it still takes the windows mapped: the next round's would be lost.
-                  EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(shellWm); }, kelbotest::programWaitMs()));
+                  EXPECT_TRUE(QTest::qWaitFor([&] { return !kelbotest::processRuns(shellWm); },
+                                              kelbotest::programWaitMs()));
               }
               shellWm = 0;
               kelbotest::stopProgram(shell);

@@ -25,6 +25,16 @@ int programWaitMs()
     return scaledTimeout(60000);
 }
 
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the name, which may hold spaces.
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
 std::optional<QString> run(const QString& program, const QStringList& args)
 {
     QProcess p;

@@ -28,6 +28,8 @@ QStringList xdotoolSearch(const QStringList& args);
 QRect windowGeometry(const QString& window);
 // Asks a program to end, and ends it when it does not.
 void stopProgram(QProcess& p);
+// Whether the process still runs: a zombie has ended, only its parent has yet to hear.
+bool processRuns(qint64 pid);
 // Watched for a while: a negative can only be watched, not waited for.
 bool staysTrue(const std::function<bool()>& condition, int ms);
 
