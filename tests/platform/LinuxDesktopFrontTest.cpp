@@ -1,8 +1,10 @@
 // Bringing Kelbo to the front on Linux: one of its own windows takes the activation, never the floating
 // panel, a menu or a tool tip.
 #include "platform/linux/LinuxDesktop.h"
+#include "support/TestTimeouts.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -92,4 +94,51 @@ TEST(LinuxDesktopFront, TheWindowLastInFrontComesForwardElseTheOneShownLast)
         deliver();
         EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
     }
+}
+
+// With none of them ever activated (the window manager gave none the focus), the one shown last comes
+// forward. The toolkit's list of windows comes in an order of its hash, another in each process: several
+// processes run the case, so that an order read from that list fails in some.
+TEST(LinuxDesktopFront, WithNoneActivatedTheOneShownLastComesForwardInEveryProcess)
+{
+    const char* const flag = "KELBO_FRONT_IN_THIS_PROCESS";
+    if (qEnvironmentVariableIsEmpty(flag)) {
+        const QString self = QCoreApplication::applicationFilePath();
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString filter
+            = QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
+        for (int run = 0; run < 8; ++run) {
+            SCOPED_TRACE(run);
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(flag, "1");
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(self, { filter });
+            ASSERT_TRUE(child.waitForFinished(kelbotest::scaledTimeout(60000)));
+            EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+                << child.readAll().toStdString();
+        }
+        return;
+    }
+
+    LinuxDesktop desktop;
+    // Eats every activation before the desktop hears of it, as a window manager that gives none the focus.
+    struct NoActivation : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::WindowActivate; }
+    } noActivation;
+    qApp->installEventFilter(&noActivation);
+    QWidget windows[4];
+    for (QWidget& w : windows) {
+        w.show();
+        KTRY_VERIFY(w.isVisible());
+        QCoreApplication::processEvents();
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    qApp->removeEventFilter(&noActivation);
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+
+    desktop.comeForward({});
+    KTRY_VERIFY(QGuiApplication::focusWindow() == windows[3].windowHandle());
 }
