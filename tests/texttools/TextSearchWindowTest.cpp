@@ -513,6 +513,13 @@ TEST_F(CombiningWindow, AHugeLineScrollsSidewaysInsteadOfWrapping)
           },
           QPlainTextEdit::WidgetWidth },
         { "the huge line put in by Confirm", [&] { area()->setPlainText(huge); }, QPlainTextEdit::NoWrap },
+        { "all selected and a short text pasted over it",
+          [&] {
+              QGuiApplication::clipboard()->setText(QStringLiteral("caf\u00E9"));
+              area()->selectAll();
+              area()->paste();
+          },
+          QPlainTextEdit::WidgetWidth },
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
