@@ -85,7 +85,7 @@ class SettingsLinkPrivilegeTest : public SaveFolderFixture
 
 // The user's HOME holds a link into the user's repository, at the Velmora folder or at the file itself, and
 // the way there passes folders and links of root's. Root's folders are passed through when nobody else can
-// change them (writable by root alone, or sticky), never one anyone can write; root's links only above the
+// change them (writable by root alone, or sticky), never one others can write; root's links only above the
 // user's own levels; and the folder a file link leads into, where the save writes, must be the user's.
 TEST_F(SettingsLinkPrivilegeTest, TheSystemsFoldersAndLinksArePassedThroughButNeverHoldTheSettings)
 {
@@ -112,6 +112,10 @@ TEST_F(SettingsLinkPrivilegeTest, TheSystemsFoldersAndLinksArePassedThroughButNe
           .link = "Velmora",
           .target = "open/repo/Velmora",
           .why = "/open can be changed by other users" },
+        { .name = "a link of the user's through root's folder its group can write",
+          .link = "Velmora",
+          .target = "shared/repo/Velmora",
+          .why = "/shared can be changed by other users" },
         { .name = "root's link as the Velmora folder",
           .link = "Velmora",
           .target = "system/repo/Velmora",
@@ -139,12 +143,14 @@ TEST_F(SettingsLinkPrivilegeTest, TheSystemsFoldersAndLinksArePassedThroughButNe
         SharedFolder shared;
         ASSERT_TRUE(shared.isValid());
         const QString top = shared.path();
-        // Root's folders: one only root can write, one anyone can write, one where each keeps to their own.
+        // Root's folders: one only root can write, one anyone can write, one root's group can write, one
+        // where each keeps to their own.
         ASSERT_TRUE(makeFolder(top + "/system", 0755));
         ASSERT_TRUE(makeFolder(top + "/open", 0777));
+        ASSERT_TRUE(makeFolder(top + "/shared", 0775));
         ASSERT_TRUE(makeFolder(top + "/sticky", 01777));
         ASSERT_TRUE(QFile::link("repo", top + "/system/disk"));
-        for (const char* holder : { "/system", "/open", "/sticky" }) {
+        for (const char* holder : { "/system", "/open", "/shared", "/sticky" }) {
             ASSERT_TRUE(makeUsersFolders(top + holder, "repo/Velmora/Kelbo"));
             ASSERT_TRUE(makeFile(top + holder + "/repo/Velmora/Kelbo/Kelbo.pref", R"({"DisplayMode": 2})"));
             ASSERT_TRUE(giveToUser(top + holder + "/repo/Velmora/Kelbo/Kelbo.pref"));
