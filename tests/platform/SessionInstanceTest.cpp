@@ -382,8 +382,9 @@ TEST_F(SessionInstanceTest, OutOfDescriptorsTheOldestSilentPeerMakesRoom)
     ASSERT_TRUE(sent);
     ASSERT_TRUE(heard);
     EXPECT_EQ(idsOf(reopened).last(), "now");
-    // Well within the silent peers' time, even a coarse timer's that fires early.
-    EXPECT_LT(heardAfter, SessionInstance::kRequestMs / 2) << "heard only once a silent peer's time ran out";
+    // Before any silent peer's time could run out: a coarse timer fires at most a twentieth early.
+    EXPECT_LT(heardAfter, SessionInstance::kRequestMs * 9 / 10)
+        << "heard only once a silent peer's time ran out";
     for (size_t i = 0; i < closed.size(); ++i)
         EXPECT_EQ(closed[i], i == 0) << "peer " << i << ": the oldest, and only it, makes room";
     ::close(peer);
