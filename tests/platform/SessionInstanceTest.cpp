@@ -6,6 +6,7 @@
 #include "support/X11Session.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -28,6 +29,39 @@
 namespace {
 
 using Claim = SessionInstance::Claim;
+
+// While it lives, this process can have no further descriptor: the lowest free one becomes the limit.
+class NoDescriptorToSpare
+{
+public:
+    NoDescriptorToSpare()
+    {
+        if (::getrlimit(RLIMIT_NOFILE, &m_saved) != 0)
+            return;
+        const int lowestFree = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (lowestFree < 0)
+            return;
+        ::close(lowestFree);
+        rlimit none = m_saved;
+        none.rlim_cur = rlim_t(lowestFree);
+        m_holds = ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+    }
+    ~NoDescriptorToSpare() { end(); }
+    NoDescriptorToSpare(const NoDescriptorToSpare&) = delete;
+    NoDescriptorToSpare& operator=(const NoDescriptorToSpare&) = delete;
+
+    bool holds() const { return m_holds; }
+    void end()
+    {
+        if (m_holds)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+        m_holds = false;
+    }
+
+private:
+    rlimit m_saved {};
+    bool m_holds = false;
+};
 
 class SessionInstanceTest : public ::testing::Test
 {
@@ -62,15 +96,20 @@ protected:
         return bound;
     }
 
+    // Connects the socket fd to the session's socket and sends what it is given.
+    static bool connectWith(int fd, const QString& path, const QByteArray& bytes = {})
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
     // A connection to the session's socket that has sent what it is given; -1 when it could not connect.
     static int connectTo(const QString& path, const QByteArray& bytes = {})
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size()) {
+        if (!connectWith(fd, path, bytes)) {
             ::close(fd);
             return -1;
         }
@@ -81,6 +120,23 @@ protected:
     {
         char byte;
         return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    // The descriptor on which this process listens at path, -1 when none does.
+    static int listenerAt(const QString& path)
+    {
+        const QByteArray wanted = QFile::encodeName(path);
+        for (const QString& name : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System)) {
+            const int fd = name.toInt();
+            sockaddr_un address {};
+            socklen_t length = sizeof address;
+            int listening = 0;
+            socklen_t size = sizeof listening;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0
+                && address.sun_family == AF_UNIX && wanted == address.sun_path
+                && ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening)
+                return fd;
+        }
+        return -1;
     }
     // The startup ids of the requests heard, in order.
     static QList<QByteArray> idsOf(const QSignalSpy& spy)
@@ -268,26 +324,15 @@ TEST_F(SessionInstanceTest, TheListenerOutlivesAMomentWithoutDescriptors)
     ASSERT_EQ(first.claim(), Claim::Ours);
     first.listen();
     QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
-    rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(peer, 0);
-    // The lowest free descriptor becomes the limit: no new one can be had.
-    const int lowestFree = ::fcntl(peer, F_DUPFD_CLOEXEC, 0);
-    ASSERT_GE(lowestFree, 0);
-    ::close(lowestFree);
-    rlimit none = saved;
-    none.rlim_cur = rlim_t(lowestFree);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, QFile::encodeName(first.socketPath()).constData(), sizeof address.sun_path);
-    const bool sent = ::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::send(peer, "reopen\n", 7, MSG_NOSIGNAL) == 7;
+    NoDescriptorToSpare none;
+    ASSERT_TRUE(none.holds());
+    const bool sent = connectWith(peer, first.socketPath(), "reopen\n");
     // Kelbo tries to take the connection meanwhile.
     QTest::qWait(0);
     const bool heardWithout = kelbotest::staysTrue([&] { return reopened.isEmpty(); }, 300);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    none.end();
     ASSERT_TRUE(sent);
     EXPECT_TRUE(heardWithout);
     KTRY_COMPARE(reopened.count(), 1);
@@ -295,6 +340,77 @@ TEST_F(SessionInstanceTest, TheListenerOutlivesAMomentWithoutDescriptors)
     SessionInstance second("kelbo-session-a");
     EXPECT_EQ(second.claim(), Claim::AskedTheRunningOne);
     KTRY_COMPARE(reopened.count(), 2);
+}
+
+// Out of descriptors while every place is taken by a silent peer, the oldest makes room: a later start is
+// heard at once, not when the silent peers' time runs out.
+TEST_F(SessionInstanceTest, OutOfDescriptorsTheOldestSilentPeerMakesRoom)
+{
+    if (kelbotest::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizers need descriptors of their own";
+    SessionInstance first("kelbo-session-a");
+    ASSERT_EQ(first.claim(), Claim::Ours);
+    first.listen();
+    QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
+    // Started before the oldest connects, so before any silent peer's time starts.
+    QElapsedTimer sinceTheOldest;
+    sinceTheOldest.start();
+    std::vector<int> silent;
+    for (int i = 0; i < SessionInstance::kMaxWaiting; ++i) {
+        silent.push_back(connectTo(first.socketPath()));
+        ASSERT_GE(silent.back(), 0);
+    }
+    // Connections are taken in the order they came: once this one is heard, Kelbo holds every silent one.
+    const int probe = connectTo(first.socketPath(), "reopen probe\n");
+    ASSERT_GE(probe, 0);
+    KTRY_COMPARE(reopened.count(), 1);
+    ::close(probe);
+
+    const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(peer, 0);
+    NoDescriptorToSpare none;
+    ASSERT_TRUE(none.holds());
+    const bool sent = connectWith(peer, first.socketPath(), "reopen now\n");
+    // Long enough for a silent peer's time to run out: without the room made, that is what frees a place.
+    const bool heard = QTest::qWaitFor([&] { return reopened.count() == 2; },
+                                       kelbotest::scaledTimeout(2 * SessionInstance::kRequestMs));
+    std::vector<bool> closed;
+    for (const int fd : silent)
+        closed.push_back(closedByKelbo(fd));
+    const qint64 heardAfter = sinceTheOldest.elapsed();
+    none.end();
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(idsOf(reopened).last(), "now");
+    // Before any silent peer's time could run out: a coarse timer fires at most a twentieth early.
+    EXPECT_LT(heardAfter, SessionInstance::kRequestMs * 9 / 10)
+        << "heard only once a silent peer's time ran out";
+    for (size_t i = 0; i < closed.size(); ++i)
+        EXPECT_EQ(closed[i], i == 0) << "peer " << i << ": the oldest, and only it, makes room";
+    ::close(peer);
+    for (const int fd : silent)
+        ::close(fd);
+}
+
+// A listening socket that fails is replaced: later starts are heard on a new one.
+TEST_F(SessionInstanceTest, AListeningSocketThatFailsIsReplaced)
+{
+    SessionInstance first("kelbo-session-a");
+    ASSERT_EQ(first.claim(), Claim::Ours);
+    first.listen();
+    QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
+    const int listener = listenerAt(first.socketPath());
+    ASSERT_GE(listener, 0);
+    // In its place a socket that does not listen: always ready to be asked, and every accept fails.
+    const int broken = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(broken, 0);
+    ASSERT_EQ(::dup3(broken, listener, O_CLOEXEC), listener);
+    ::close(broken);
+    KTRY_VERIFY(listenerAt(first.socketPath()) >= 0);
+
+    SessionInstance second("kelbo-session-a");
+    EXPECT_EQ(second.claim(), Claim::AskedTheRunningOne);
+    KTRY_COMPARE(reopened.count(), 1);
 }
 
 // Another user who reaches the socket is not heard, whatever it sends. Root prepares the way; the peer runs
@@ -341,4 +457,68 @@ TEST_F(SessionInstanceTest, AnotherUsersRequestIsNotHeard)
     ASSERT_EQ(second.claim("mine"), Claim::AskedTheRunningOne);
     KTRY_VERIFY(!reopened.isEmpty());
     EXPECT_EQ(idsOf(reopened), QList<QByteArray> { "mine" });
+}
+
+// Another user's process listening at the session's socket is neither asked nor taken for the running Kelbo;
+// the holder of the session, once it listens, takes the place. Root binds the socket; it listens as nobody.
+TEST_F(SessionInstanceTest, AnotherUserListeningAtTheSocketIsNotAsked)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    SessionInstance first("kelbo-session-a");
+    ASSERT_EQ(first.claim(), Claim::Ours);
+    const QByteArray socketPath = QFile::encodeName(first.socketPath());
+    int listening[2];
+    int done[2];
+    ASSERT_EQ(::pipe2(listening, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only calls that are safe after a fork.
+        ::close(listening[0]);
+        ::close(done[1]);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        // A peer sees the credentials of the process that listens.
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::setgid(65534) != 0
+            || ::setuid(65534) != 0 || ::listen(fd, 64) != 0 || ::write(listening[1], "", 1) != 1)
+            ::_exit(2);
+        char byte;
+        while (::read(done[0], &byte, 1) < 0 && errno == EINTR) { }
+        // Whatever was asked of it.
+        bool asked = false;
+        for (int peer; (peer = ::accept(fd, nullptr, nullptr)) >= 0; ::close(peer))
+            asked = asked || ::recv(peer, &byte, 1, MSG_DONTWAIT) == 1;
+        ::_exit(asked ? 1 : 0);
+    }
+    ::close(listening[1]);
+    ::close(done[0]);
+    char byte;
+    const bool childListens = ::read(listening[0], &byte, 1) == 1;
+    ::close(listening[0]);
+    QSignalSpy reopened(&first, &SessionInstance::reopenRequested);
+    Claim claimed = Claim::Ours;
+    qint64 runningPid = -1;
+    Claim claimedOnceListening = Claim::Ours;
+    if (childListens) {
+        SessionInstance second("kelbo-session-a");
+        claimed = second.claim("mine");
+        runningPid = second.runningPid();
+        first.listen();
+        SessionInstance third("kelbo-session-a");
+        claimedOnceListening = third.claim("mine");
+    }
+    ::close(done[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(childListens) << "the other user's process could not listen";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user was sent the request";
+    EXPECT_EQ(claimed, Claim::RunningOneSilent);
+    EXPECT_EQ(runningPid, 0);
+    EXPECT_EQ(claimedOnceListening, Claim::AskedTheRunningOne);
+    KTRY_COMPARE(reopened.count(), 1);
 }
