@@ -19,11 +19,15 @@ DrawingIconHelper::DrawingIconHelper(QString program, int deadlineMs, Done done)
 DrawingIconHelper::~DrawingIconHelper()
 {
     m_waiting.clear();
-    if (QProcess* process = std::exchange(m_running, nullptr)) {
+    m_running = nullptr;
+    // The one drawing and those killed before whose exit has not been seen yet. Killed, a helper ends at
+    // once: only its exit is waited for, so that no process is left behind.
+    for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
         process->disconnect(this);
-        // Killed, it ends at once: only its exit is waited for, so that no process is left behind.
-        process->kill();
-        process->waitForFinished(1000);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
         delete process;
     }
 }
