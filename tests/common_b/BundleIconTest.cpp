@@ -181,6 +181,7 @@ QString helperScript(const QString& folder, const QString& name, const QByteArra
 // What a helper asked for 32 and 16 pixels answers when all is well: white squares. Shell printf takes
 // octal escapes.
 const QByteArray kWhite32 = "printf '\\0\\0\\0\\040\\0\\0\\0\\040'; head -c 4096 /dev/zero | tr '\\0' '\\377'";
+const QByteArray kWhite24 = "printf '\\0\\0\\0\\030\\0\\0\\0\\030'; head -c 2304 /dev/zero | tr '\\0' '\\377'";
 const QByteArray kWhite16 = "printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1024 /dev/zero | tr '\\0' '\\377'";
 
 } // namespace
@@ -205,17 +206,19 @@ TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericI
         { "a helper answering in the right layout", helperScript(scripts, "right", drain + kWhite32 + "; " + kWhite16),
           Qt::white },
         { "garbage", helperScript(scripts, "garbage", drain + "echo garbage"), QColor() },
-        { "the right layout and a byte more",
-          helperScript(scripts, "more", drain + kWhite32 + "; " + kWhite16 + "; printf x"), QColor() },
+        { "a picture smaller than asked", helperScript(scripts, "smaller", drain + kWhite24 + "; " + kWhite16),
+          Qt::white },
+        { "a picture smaller than asked and a byte more",
+          helperScript(scripts, "more", drain + kWhite24 + "; " + kWhite16 + "; printf x"), QColor() },
         { "a byte short",
           helperScript(scripts, "short",
                        drain + kWhite32
                            + "; printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1023 /dev/zero | tr '\\0' '\\377'"),
           QColor() },
-        { "a picture wider than asked",
+        { "a picture wider than asked, in fewer bytes than asked",
           helperScript(scripts, "wide",
                        drain
-                           + "printf '\\0\\0\\0\\041\\0\\0\\0\\040'; head -c 4224 /dev/zero | tr '\\0' '\\377'; "
+                           + "printf '\\0\\0\\0\\050\\0\\0\\0\\010'; head -c 1280 /dev/zero | tr '\\0' '\\377'; "
                            + kWhite16),
           QColor() },
         { "megabytes without end", helperScript(scripts, "flood", drain + "exec cat /dev/zero"), QColor() },
