@@ -35,6 +35,15 @@
 //   CPU), 29.7 MB. What is left is reading the file: its image data is inflated to 1 KB past the pixel's
 //   five bytes, and refused.
 // - each script runner handed a pipe: 8-13 us.
+// - a bundle's drawing icon, drawn by Kelbo's helper (medians of 3, load 17-22, December 2026; offscreen / X11):
+//   on Kelbo's main thread until fileIcon() returns 4-54 ms (reading the file, checking it is plain XML,
+//   starting the helper; most for the 650 KB polyline), nothing added at the peak but the file read (0.1-4
+//   MB). The costly ones end in the helper's CPU limit, the generic icon kept, 2.05-2.26 s after the call:
+//   a path of 1,000 / 5,000 / 20,000 vertices within ±10⁶ (was 3.8 / 27.6 / 154 s in Kelbo's own process),
+//   5,000 vertices within ±10 scaled 30,000 times by two groups, the same on a canvas 0.001 wide, a stroked
+//   polyline of 40,000 vertices within ±30,000, 2,000 triangles across ±10⁶. A normal drawing shows
+//   184 / 199 ms after the call. The .icns and the PNG beside them stay in process: 0.3 / 1.2 ms and
+//   0.25 / 0.4 ms.
 #include "../BenchHome.h"
 #include "app/App.h"
 #include "illustrator/forIllustrator.h"
@@ -293,8 +302,7 @@ void BM_DrawnIcon(benchmark::State& state)
         for (auto _ : state) {
             LinuxFinderInfo finder(QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"));
             QString changed;
-            finder.setIconChangedHandler(
-                [&changed](const QString& p) { changed = p; });
+            finder.setIconChangedHandler([&changed](const QString& p) { changed = p; });
             peak.measure([&] {
                 QElapsedTimer call;
                 call.start();
@@ -398,14 +406,16 @@ int main(int argc, char** argv)
     // The drawings, also left in /tmp/svgfamily for a trial by hand.
     QDir().mkpath("/tmp/svgfamily");
     QList<QPair<QByteArray, QByteArray>> drawings = kelbotest::costlyDrawings();
-    drawings.append({ QByteArray("normal"), QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
-                                "<circle cx=\"32\" cy=\"32\" r=\"28\" fill=\"orange\"/>"
-                                "<path d=\"M20 44 L32 16 L44 44 Z\" fill=\"white\"/></svg>") });
+    drawings.append({ QByteArray("normal"),
+                      QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                                 "<circle cx=\"32\" cy=\"32\" r=\"28\" fill=\"orange\"/>"
+                                 "<path d=\"M20 44 L32 16 L44 44 Z\" fill=\"white\"/></svg>") });
     for (const auto& [name, bytes] : drawings) {
         QFile file("/tmp/svgfamily/" + QString::fromLatin1(name) + ".svg");
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
-        g_drawn.append({ name + ".svg", iconBundle("Drawn-" + QString::fromLatin1(name) + ".app", { "ai.svg" }, bytes) });
+        g_drawn.append({ name + ".svg",
+                         iconBundle("Drawn-" + QString::fromLatin1(name) + ".app", { "ai.svg" }, bytes) });
     }
     g_drawn.append({ "well-formed.icns", g_wellFormed });
     g_drawn.append({ "ai.png", iconBundle("Png.app", { "ai.png" }, png(64)) });

@@ -105,12 +105,11 @@ void MakePanelWindow(const FolderItem& bundle)
     static QPointer<PanelWindow> listening;
     if (listening != panel) {
         listening = panel;
-        QObject::connect(&Icon::changes(), &Icon::Changes::iconChanged, panel,
-                         [panel](const QString& path) {
-                             const QString served = App::instance().curentAppNativePath;
-                             if (!served.isEmpty() && QFileInfo(served).absoluteFilePath() == path)
-                                 panel->CanvasAppIcon->setBackdrop(Icon::GetIcon(FolderItem(served), 16));
-                         });
+        QObject::connect(&Icon::changes(), &Icon::Changes::iconChanged, panel, [panel](const QString& path) {
+            const QString served = App::instance().curentAppNativePath;
+            if (!served.isEmpty() && QFileInfo(served).absoluteFilePath() == path)
+                panel->CanvasAppIcon->setBackdrop(Icon::GetIcon(FolderItem(served), 16));
+        });
     }
 
     App& app = App::instance();

@@ -13,8 +13,8 @@
 #include <QFileIconProvider>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <functional>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kelbotest;
@@ -180,9 +180,12 @@ QString helperScript(const QString& folder, const QString& name, const QByteArra
 
 // What a helper asked for 32 and 16 pixels answers when all is well: white squares. Shell printf takes
 // octal escapes.
-const QByteArray kWhite32 = "printf '\\0\\0\\0\\040\\0\\0\\0\\040'; head -c 4096 /dev/zero | tr '\\0' '\\377'";
-const QByteArray kWhite24 = "printf '\\0\\0\\0\\030\\0\\0\\0\\030'; head -c 2304 /dev/zero | tr '\\0' '\\377'";
-const QByteArray kWhite16 = "printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1024 /dev/zero | tr '\\0' '\\377'";
+const QByteArray kWhite32
+    = "printf '\\0\\0\\0\\040\\0\\0\\0\\040'; head -c 4096 /dev/zero | tr '\\0' '\\377'";
+const QByteArray kWhite24
+    = "printf '\\0\\0\\0\\030\\0\\0\\0\\030'; head -c 2304 /dev/zero | tr '\\0' '\\377'";
+const QByteArray kWhite16
+    = "printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1024 /dev/zero | tr '\\0' '\\377'";
 
 } // namespace
 
@@ -203,27 +206,28 @@ TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericI
     };
     const Case cases[] = {
         { "Kelbo's own helper, with a display that is not there", kKelbo, Qt::red },
-        { "a helper answering in the right layout", helperScript(scripts, "right", drain + kWhite32 + "; " + kWhite16),
-          Qt::white },
+        { "a helper answering in the right layout",
+          helperScript(scripts, "right", drain + kWhite32 + "; " + kWhite16), Qt::white },
         { "garbage", helperScript(scripts, "garbage", drain + "echo garbage"), QColor() },
-        { "a picture smaller than asked", helperScript(scripts, "smaller", drain + kWhite24 + "; " + kWhite16),
-          Qt::white },
+        { "a picture smaller than asked",
+          helperScript(scripts, "smaller", drain + kWhite24 + "; " + kWhite16), Qt::white },
         { "a picture smaller than asked and a byte more",
           helperScript(scripts, "more", drain + kWhite24 + "; " + kWhite16 + "; printf x"), QColor() },
         { "a byte short",
-          helperScript(scripts, "short",
-                       drain + kWhite32
-                           + "; printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1023 /dev/zero | tr '\\0' '\\377'"),
+          helperScript(
+              scripts, "short",
+              drain + kWhite32
+                  + "; printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1023 /dev/zero | tr '\\0' '\\377'"),
           QColor() },
         { "a picture wider than asked, in fewer bytes than asked",
-          helperScript(scripts, "wide",
-                       drain
-                           + "printf '\\0\\0\\0\\050\\0\\0\\0\\010'; head -c 1280 /dev/zero | tr '\\0' '\\377'; "
-                           + kWhite16),
+          helperScript(
+              scripts, "wide",
+              drain + "printf '\\0\\0\\0\\050\\0\\0\\0\\010'; head -c 1280 /dev/zero | tr '\\0' '\\377'; "
+                  + kWhite16),
           QColor() },
         { "megabytes without end", helperScript(scripts, "flood", drain + "exec cat /dev/zero"), QColor() },
-        { "the right layout, then a failure", helperScript(scripts, "fails", drain + kWhite32 + "; " + kWhite16 + "; exit 3"),
-          QColor() },
+        { "the right layout, then a failure",
+          helperScript(scripts, "fails", drain + kWhite32 + "; " + kWhite16 + "; exit 3"), QColor() },
         { "crashing", helperScript(scripts, "crashes", drain + "kill -SEGV $$"), QColor() },
         { "no answer ever", helperScript(scripts, "silent", "exec sleep 600"), QColor(), 300 },
         { "no program", dir.filePath("missing"), QColor() },
@@ -264,7 +268,8 @@ TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericI
 TEST_F(BundleIconTest, AHelperStillDrawingIsKilledWithTheFinderInfo)
 {
     const QString pidFile = dir.filePath("helper.pid");
-    const QString program = helperScript(dir.path(), "drawing", "echo $$ > '" + pidFile.toUtf8() + "'; exec sleep 600");
+    const QString program
+        = helperScript(dir.path(), "drawing", "echo $$ > '" + pidFile.toUtf8() + "'; exec sleep 600");
     auto drawing = std::make_unique<LinuxFinderInfo>(program, 600000);
     const QString path = bundle("Slow.app", "ai.svg");
     QFile svg(path + "/Contents/Resources/ai.svg");

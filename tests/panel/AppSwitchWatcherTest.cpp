@@ -267,9 +267,8 @@ TEST_F(Watcher, TheServedApplicationsDrawnIconReplacesTheGenericOneInTheHeader)
     workspace().activate(release);
     ASSERT_NE(panel(), nullptr);
 
-    const auto centre = [](const QIcon& icon) {
-        return icon.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8);
-    };
+    const auto centre
+        = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8); };
     EXPECT_NE(centre(panel()->CanvasAppIcon->backdrop()), QColor(Qt::red)) << "drawn elsewhere, later";
     KTRY_COMPARE_WITH_TIMEOUT(centre(panel()->CanvasAppIcon->backdrop()), QColor(Qt::red), 30000);
     EXPECT_EQ(centre(Icon::GetIcon(FolderItem(release), 16)), QColor(Qt::red));

@@ -66,7 +66,8 @@ void limitItself()
         ::setrlimit(RLIMIT_AS, &space);
     }
     // No display, no window manager, no session bus: the toolkit draws into memory alone.
-    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME", "DBUS_SESSION_BUS_ADDRESS" })
+    for (const char* name :
+         { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME", "DBUS_SESSION_BUS_ADDRESS" })
         ::unsetenv(name);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
@@ -152,7 +153,8 @@ QByteArray encode(const QList<QImage>& pictures)
         qToBigEndian<quint32>(quint32(pixels.height()), header + 4);
         bytes.append(header, 8);
         for (int y = 0; y < pixels.height(); ++y)
-            bytes.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), qsizetype(pixels.width()) * 4);
+            bytes.append(reinterpret_cast<const char*>(pixels.constScanLine(y)),
+                         qsizetype(pixels.width()) * 4);
     }
     return bytes;
 }
