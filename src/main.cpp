@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/ChangeLogProcess.h"
 #include "platform/Platform.h"
+#include "platform/linux/DrawingIconProcess.h"
 #include "platform/linux/LinuxParentChannel.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    // Draws one icon and ends: it limits itself before anything else, and needs no display.
+    if (DrawingIconProcess::isHelperCommandLine(argc, argv))
+        return DrawingIconProcess::run(argc, argv);
     if (ChangeLogProcess::isHelperCommandLine(argc, argv)) {
         ChangeLogProcess::prepareToolkit();
         App helper(argc, argv);

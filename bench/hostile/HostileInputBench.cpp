@@ -35,6 +35,15 @@
 //   CPU), 29.7 MB. What is left is reading the file: its image data is inflated to 1 KB past the pixel's
 //   five bytes, and refused.
 // - each script runner handed a pipe: 8-13 us.
+// - a bundle's drawing icon, drawn by Kelbo's helper (medians of 3, load 17-22, December 2026; offscreen / X11):
+//   on Kelbo's main thread until fileIcon() returns 4-54 ms (reading the file, checking it is plain XML,
+//   starting the helper; most for the 650 KB polyline), nothing added at the peak but the file read (0.1-4
+//   MB). The costly ones end in the helper's CPU limit, the generic icon kept, 2.05-2.26 s after the call:
+//   a path of 1,000 / 5,000 / 20,000 vertices within ±10⁶ (was 3.8 / 27.6 / 154 s in Kelbo's own process),
+//   5,000 vertices within ±10 scaled 30,000 times by two groups, the same on a canvas 0.001 wide, a stroked
+//   polyline of 40,000 vertices within ±30,000, 2,000 triangles across ±10⁶. A normal drawing shows
+//   184 / 199 ms after the call. The .icns and the PNG beside them stay in process: 0.3 / 1.2 ms and
+//   0.25 / 0.4 ms.
 #include "../BenchHome.h"
 #include "app/App.h"
 #include "illustrator/forIllustrator.h"
@@ -44,9 +53,11 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/StandinDesktop.h"
 #include "platform/linux/StandinProtocol.h"
+#include "support/CostlyDrawings.h"
 #include "support/IcnsFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -274,6 +285,42 @@ void BM_BundleIcon(benchmark::State& state)
 }
 BENCHMARK(BM_BundleIcon)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A bundle's icon from a drawing, drawn by Kelbo's helper, against a normal drawing, .icns and PNG: the time
+// on Kelbo's main thread until fileIcon() returns (call_ms), until the final icon, or the generic one kept,
+// is settled (the iteration's time), and the most resident memory Kelbo added meanwhile (peak_mb); drawn
+// says whether the drawing's picture came.
+QList<QPair<QByteArray, QString>> g_drawn;
+
+void BM_DrawnIcon(benchmark::State& state)
+{
+    const auto& [name, path] = g_drawn.at(state.range(0));
+    state.SetLabel(name.toStdString());
+    double callMs = 0;
+    bool drawn = false;
+    {
+        PeakMemory peak(state);
+        for (auto _ : state) {
+            LinuxFinderInfo finder(QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"));
+            QString changed;
+            finder.setIconChangedHandler([&changed](const QString& p) { changed = p; });
+            peak.measure([&] {
+                QElapsedTimer call;
+                call.start();
+                QIcon icon = finder.fileIcon(path, 16);
+                callMs += call.nsecsElapsed() / 1e6;
+                benchmark::DoNotOptimize(icon);
+                if (!QTest::qWaitFor([&] { return !finder.drawingsPending(); }, 60000))
+                    state.SkipWithError("the helper was not done with");
+                icon = finder.fileIcon(path, 16);
+                benchmark::DoNotOptimize(icon);
+            });
+            drawn = !changed.isEmpty();
+        }
+    }
+    state.counters["call_ms"] = benchmark::Counter(callMs, benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] = drawn;
+}
+
 // Each runner handed a pipe named like a script of its kind.
 void BM_RunnerOnAPipe(benchmark::State& state)
 {
@@ -288,6 +335,18 @@ void BM_RunnerOnAPipe(benchmark::State& state)
         run[state.range(0)](FolderItem(pipe));
 }
 BENCHMARK(BM_RunnerOnAPipe)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Registered once the drawings are made.
+void registerDrawnIcons()
+{
+    benchmark::RegisterBenchmark("BM_DrawnIcon", BM_DrawnIcon)
+        ->DenseRange(0, int(g_drawn.size()) - 1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
+}
 
 } // namespace
 
@@ -343,6 +402,24 @@ int main(int argc, char** argv)
     g_inflatingEntry = iconBundle("InflatingEntry.app", { "ai.icns" }, icns({ { "icp4", inflating } }));
     g_inflatingEntryAtCap
         = iconBundle("InflatingEntryAtCap.app", { "ai.icns" }, icns({ { "icp4", inflatingAtCap } }));
+
+    // The drawings, also left in /tmp/svgfamily for a trial by hand.
+    QDir().mkpath("/tmp/svgfamily");
+    QList<QPair<QByteArray, QByteArray>> drawings = kelbotest::costlyDrawings();
+    drawings.append({ QByteArray("normal"),
+                      QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                                 "<circle cx=\"32\" cy=\"32\" r=\"28\" fill=\"orange\"/>"
+                                 "<path d=\"M20 44 L32 16 L44 44 Z\" fill=\"white\"/></svg>") });
+    for (const auto& [name, bytes] : drawings) {
+        QFile file("/tmp/svgfamily/" + QString::fromLatin1(name) + ".svg");
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        g_drawn.append({ name + ".svg",
+                         iconBundle("Drawn-" + QString::fromLatin1(name) + ".app", { "ai.svg" }, bytes) });
+    }
+    g_drawn.append({ "well-formed.icns", g_wellFormed });
+    g_drawn.append({ "ai.png", iconBundle("Png.app", { "ai.png" }, png(64)) });
+    registerDrawnIcons();
 
     std::thread illustrator(peer);
     QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);

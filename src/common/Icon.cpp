@@ -3,6 +3,7 @@
 #include "platform/FinderInfo.h"
 #include "platform/Platform.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -42,21 +43,43 @@ QIcon picture(const QIcon& image, int n)
     return result;
 }
 
+// An application's icon is shown anew at every switch to it; made once for the run, it costs no memory each
+// time.
+QHash<QPair<QString, int>, QIcon>& packages()
+{
+    static QHash<QPair<QString, int>, QIcon> made;
+    return made;
+}
+
+void iconChanged(const QString& path)
+{
+    packages().removeIf(
+        [&path](const auto& entry) { return QFileInfo(entry.key().first).absoluteFilePath() == path; });
+    emit changes().iconChanged(path);
+}
+
 } // namespace
+
+Changes& changes()
+{
+    static Changes notifier;
+    return notifier;
+}
 
 QIcon GetIcon(const FolderItem& item, int n)
 {
     if (item.isNull() || !item.Exists())
         return {};
+    FinderInfo& finder = Platform::finderInfo();
+    if (!finder.hasIconChangedHandler())
+        finder.setIconChangedHandler(&iconChanged);
     if (!item.IsPackage())
-        return picture(Platform::finderInfo().fileIcon(item.NativePath(), n), n);
-    // An application's icon is shown anew at every switch to it; made once for the run, it costs no
-    // memory each time.
-    static QHash<QPair<QString, int>, QIcon> packages;
+        return picture(finder.fileIcon(item.NativePath(), n), n);
+    QHash<QPair<QString, int>, QIcon>& packages = Icon::packages();
     const QPair<QString, int> key(item.NativePath(), n);
     auto it = packages.constFind(key);
     if (it == packages.constEnd())
-        it = packages.insert(key, picture(Platform::finderInfo().fileIcon(item.NativePath(), n), n));
+        it = packages.insert(key, picture(finder.fileIcon(item.NativePath(), n), n));
     return it.value();
 }
 

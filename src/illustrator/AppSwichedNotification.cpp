@@ -15,6 +15,7 @@
 #include "platform/Workspace.h"
 #include "prefs/Preferences.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
@@ -100,6 +101,16 @@ void MakePanelWindow(const FolderItem& bundle)
 {
     PanelWindow* panel = PanelWindow::instance();
     panel->CanvasAppIcon->setBackdrop(Icon::GetIcon(bundle, 16));
+    // The served application's icon may come a moment later: a drawing is drawn elsewhere.
+    static QPointer<PanelWindow> listening;
+    if (listening != panel) {
+        listening = panel;
+        QObject::connect(&Icon::changes(), &Icon::Changes::iconChanged, panel, [panel](const QString& path) {
+            const QString served = App::instance().curentAppNativePath;
+            if (!served.isEmpty() && QFileInfo(served).absoluteFilePath() == path)
+                panel->CanvasAppIcon->setBackdrop(Icon::GetIcon(FolderItem(served), 16));
+        });
+    }
 
     App& app = App::instance();
     app.curentAppNativePath = bundle.NativePath();

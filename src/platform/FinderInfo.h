@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // What the Finder knows of an item: label, icon, display name, visibility.
 // Paths are absolute native paths.
@@ -19,6 +20,8 @@ public:
     // The icon the Finder shows for an existing file, folder or package (null for a missing item), for a
     // picture of n×n points: what it holds is meant to be drawn at n and 2n pixels, and a picture of its own
     // that the item carries is decoded no larger.
+    // A picture that takes time to make comes later: until then the icon is the one the item would have
+    // without it, and the handler hears the path once fileIcon() answers the new one.
     virtual QIcon fileIcon(const QString& path, int n) const = 0;
     // The icon shown for files of a type: an extension, a type identifier or a type code in single
     // quotes such as "'stop'" (the stop-alert icon).
@@ -34,4 +37,19 @@ public:
         Q_UNUSED(path);
         return false;
     }
+
+    // Told the path of an item whose icon has changed since fileIcon() last answered for it.
+    using IconChanged = std::function<void(const QString& path)>;
+    void setIconChangedHandler(IconChanged handler) { m_iconChanged = std::move(handler); }
+    bool hasIconChangedHandler() const { return bool(m_iconChanged); }
+
+protected:
+    void iconChanged(const QString& path) const
+    {
+        if (m_iconChanged)
+            m_iconChanged(path);
+    }
+
+private:
+    IconChanged m_iconChanged;
 };

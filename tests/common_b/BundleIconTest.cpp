@@ -8,10 +8,12 @@
 #include "support/FakeWorkspace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -156,4 +158,134 @@ TEST_F(BundleIconTest, TheDemoIllustratorShowsTheIconMadeForIt)
             orange += c.red() > 220 && c.green() > 120 && c.green() < 180 && c.blue() < 60;
         }
     EXPECT_GT(orange, 32);
+}
+
+namespace {
+
+const QString kKelbo = QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo");
+const QByteArray kRedDrawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                               "<rect width=\"64\" height=\"64\" fill=\"red\"/></svg>";
+
+// A shell script standing in for the drawing helper.
+QString helperScript(const QString& folder, const QString& name, const QByteArray& body)
+{
+    const QString path = folder + "/" + name;
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n" + body + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// What a helper asked for 32 and 16 pixels answers when all is well: white squares. Shell printf takes
+// octal escapes.
+const QByteArray kWhite32
+    = "printf '\\0\\0\\0\\040\\0\\0\\0\\040'; head -c 4096 /dev/zero | tr '\\0' '\\377'";
+const QByteArray kWhite24
+    = "printf '\\0\\0\\0\\030\\0\\0\\0\\030'; head -c 2304 /dev/zero | tr '\\0' '\\377'";
+const QByteArray kWhite16
+    = "printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1024 /dev/zero | tr '\\0' '\\377'";
+
+} // namespace
+
+// A drawing is drawn by a helper process: the bundle has the icon it has without one until the picture comes,
+// checked to the byte; whatever else the helper does or sends leaves that icon, for the run.
+TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericIcon)
+{
+    const QString generic = bundle("Generic.app");
+    const QIcon genericIcon = LinuxFinderInfo().fileIcon(generic, 16);
+    const QString scripts = dir.filePath("helpers");
+    ASSERT_TRUE(QDir().mkpath(scripts));
+    const QByteArray drain = "cat >/dev/null; ";
+    struct Case {
+        const char* name;
+        QString program;
+        QColor expected; // invalid: the generic application icon
+        int deadlineMs = 20000;
+    };
+    const Case cases[] = {
+        { "Kelbo's own helper, with a display that is not there", kKelbo, Qt::red },
+        { "a helper answering in the right layout",
+          helperScript(scripts, "right", drain + kWhite32 + "; " + kWhite16), Qt::white },
+        { "garbage", helperScript(scripts, "garbage", drain + "echo garbage"), QColor() },
+        { "a picture smaller than asked",
+          helperScript(scripts, "smaller", drain + kWhite24 + "; " + kWhite16), Qt::white },
+        { "a picture smaller than asked and a byte more",
+          helperScript(scripts, "more", drain + kWhite24 + "; " + kWhite16 + "; printf x"), QColor() },
+        { "a byte short",
+          helperScript(
+              scripts, "short",
+              drain + kWhite32
+                  + "; printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1023 /dev/zero | tr '\\0' '\\377'"),
+          QColor() },
+        { "a picture wider than asked, in fewer bytes than asked",
+          helperScript(
+              scripts, "wide",
+              drain + "printf '\\0\\0\\0\\050\\0\\0\\0\\010'; head -c 1280 /dev/zero | tr '\\0' '\\377'; "
+                  + kWhite16),
+          QColor() },
+        { "megabytes without end", helperScript(scripts, "flood", drain + "exec cat /dev/zero"), QColor() },
+        { "the right layout, then a failure",
+          helperScript(scripts, "fails", drain + kWhite32 + "; " + kWhite16 + "; exit 3"), QColor() },
+        { "crashing", helperScript(scripts, "crashes", drain + "kill -SEGV $$"), QColor() },
+        { "no answer ever", helperScript(scripts, "silent", "exec sleep 600"), QColor(), 300 },
+        { "no program", dir.filePath("missing"), QColor() },
+    };
+    // The helper draws offscreen whatever its environment says.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("DISPLAY", ":97");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinuxFinderInfo drawing(c.program, kelbotest::scaledTimeout(c.deadlineMs));
+        const QString path = bundle(QString("Drawn %1.app").arg(++made), "ai.svg");
+        QFile svg(path + "/Contents/Resources/ai.svg");
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        svg.write(kRedDrawing);
+        svg.close();
+        QStringList told;
+        drawing.setIconChangedHandler([&told](const QString& changed) { told << changed; });
+        EXPECT_TRUE(samePicture(drawing.fileIcon(path, 16), genericIcon)) << "at once";
+        KTRY_VERIFY_WITH_TIMEOUT(!drawing.drawingsPending(), 30000);
+        const QIcon icon = drawing.fileIcon(path, 16);
+        if (c.expected.isValid()) {
+            EXPECT_EQ(told, QStringList { path });
+            EXPECT_EQ(centre(icon, 16), c.expected);
+            EXPECT_EQ(centre(icon, 32), c.expected);
+        } else {
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_TRUE(samePicture(icon, genericIcon));
+            EXPECT_FALSE(drawing.drawingsPending()) << "not drawn again";
+        }
+    }
+    qunsetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", platform);
+}
+
+// Kelbo's quit destroys the platform: a helper still drawing is killed, not waited for.
+TEST_F(BundleIconTest, AHelperStillDrawingIsKilledWithTheFinderInfo)
+{
+    const QString pidFile = dir.filePath("helper.pid");
+    const QString program
+        = helperScript(dir.path(), "drawing", "echo $$ > '" + pidFile.toUtf8() + "'; exec sleep 600");
+    auto drawing = std::make_unique<LinuxFinderInfo>(program, 600000);
+    const QString path = bundle("Slow.app", "ai.svg");
+    QFile svg(path + "/Contents/Resources/ai.svg");
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(kRedDrawing);
+    svg.close();
+    drawing->fileIcon(path, 16);
+    KTRY_VERIFY(QFileInfo(pidFile).size() > 0);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t helper = pid.readAll().trimmed().toInt();
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(::kill(helper, 0), 0);
+    QElapsedTimer quitting;
+    quitting.start();
+    drawing.reset();
+    EXPECT_LT(quitting.elapsed(), kelbotest::scaledTimeout(10000)) << "not waited for";
+    EXPECT_EQ(::kill(helper, 0), -1) << "gone, and its exit collected";
 }

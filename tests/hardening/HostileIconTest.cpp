@@ -5,6 +5,7 @@
 // small result is kept for the run.
 #include "platform/linux/LinuxFinderInfo.h"
 #include "platform/linux/PngPicture.h"
+#include "support/CostlyDrawings.h"
 #include "support/IcnsFiles.h"
 #include "support/PeakMemory.h"
 
@@ -80,7 +81,9 @@ protected:
         return path;
     }
     QTemporaryDir dir;
-    LinuxFinderInfo finder;
+    // Drawings are drawn by Kelbo's helper, which ends by itself those that cost too much.
+    LinuxFinderInfo finder { QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"),
+                             kelbotest::scaledTimeout(20000) };
 };
 
 } // namespace
@@ -205,6 +208,32 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\">"
           "<rect width=\"100000\" height=\"100000\" fill=\"red\"/></svg>",
           true },
+        // Each drawn in seconds, many of them, though small and plain.
+        { "a drawing of a path of 1,000 vertices within ±10⁶",
+          "Far.app",
+          { "ai.svg" },
+          kelbotest::farPath(1000, 1e6),
+          false },
+        { "a drawing of a path of 5,000 vertices within ±10 in groups scaling it 30,000 times",
+          "Scaled.app",
+          { "ai.svg" },
+          kelbotest::scaledGroups(5000),
+          false },
+        { "a drawing of a path of 5,000 vertices within ±10 on a canvas 0.001 units wide",
+          "Tiny.app",
+          { "ai.svg" },
+          kelbotest::tinyViewBox(5000),
+          false },
+        { "a drawing of a stroked polyline of 40,000 vertices within ±30,000",
+          "Stroked.app",
+          { "ai.svg" },
+          kelbotest::strokedPolyline(40000),
+          false },
+        { "a drawing of 2,000 triangles across ±10⁶, each a subpath",
+          "Subpaths.app",
+          { "ai.svg" },
+          kelbotest::manySubpaths(2000),
+          false },
         { "a drawing of 600,000 shapes",
           "Shapes.app",
           { "ai.svg" },
@@ -236,6 +265,12 @@ TEST_F(HostileIconTest, AnIconHugeWhenDecodedOrBrokenOnceDecodedCostsLittle)
         // The image readers say each failed decode there.
         EXPECT_LE(said.size(), 1) << said.join('\n').toStdString();
         ASSERT_FALSE(icon.isNull());
+        // A drawing is drawn elsewhere, and comes later: until then, the icon of a bundle without one.
+        if (QFileInfo(c.files.first()).suffix() == "svg") {
+            EXPECT_TRUE(bitmap(icon, 32) == bitmap(without, 32)) << "at once";
+            KTRY_VERIFY_WITH_TIMEOUT(!finder.drawingsPending(), 60000);
+            icon = finder.fileIcon(path, 16);
+        }
         for (const int size : { 16, 32 }) {
             if (c.shown)
                 EXPECT_EQ(centre(icon, size), QColor(Qt::red)) << size;

@@ -1,9 +1,12 @@
 #include "app/App.h"
+#include "common/Icon.h"
 #include "illustrator/AppSwichedNotification.h"
 #include "illustrator/HotkeyNEW.h"
 #include "illustrator/ShortcutPrefs.h"
 #include "illustrator/forIllustrator.h"
+#include "look/BackdropCanvas.h"
 #include "panel/PanelWindow.h"
+#include "platform/linux/LinuxFinderInfo.h"
 #include "prefs/Preferences.h"
 #include "support/FakeAppearance.h"
 #include "support/FakeHotkeys.h"
@@ -239,4 +242,34 @@ TEST_F(Watcher, TheShowHideHotkeyClosesAndBringsBackTheRealPanel)
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(label(), "Illustrator 2025 (29.0.0.64)");
     EXPECT_EQ(rowNames(), QStringList { "Adobe Illustrator 2025" });
+}
+
+// The served application's drawn icon comes a moment after the panel shows; the header shows it then, and
+// the icon kept for the run is the new one.
+TEST_F(Watcher, TheServedApplicationsDrawnIconReplacesTheGenericOneInTheHeader)
+{
+    Platform::install(std::make_unique<LinuxFinderInfo>(
+        QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"), kelbotest::scaledTimeout(20000)));
+    QFile plist(release + "/Contents/Info.plist");
+    ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                "<key>CFBundleVersion</key><string>29.0.0</string>"
+                "<key>CFBundleIconFile</key><string>ai.svg</string></dict></plist>\n");
+    plist.close();
+    ASSERT_TRUE(QDir().mkpath(release + "/Contents/Resources"));
+    QFile svg(release + "/Contents/Resources/ai.svg");
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+              "<rect width=\"64\" height=\"64\" fill=\"red\"/></svg>");
+    svg.close();
+    workspace().packages << release;
+    workspace().launch("com.adobe.illustrator", release);
+    workspace().activate(release);
+    ASSERT_NE(panel(), nullptr);
+
+    const auto centre
+        = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8); };
+    EXPECT_NE(centre(panel()->CanvasAppIcon->backdrop()), QColor(Qt::red)) << "drawn elsewhere, later";
+    KTRY_COMPARE_WITH_TIMEOUT(centre(panel()->CanvasAppIcon->backdrop()), QColor(Qt::red), 30000);
+    EXPECT_EQ(centre(Icon::GetIcon(FolderItem(release), 16)), QColor(Qt::red));
 }

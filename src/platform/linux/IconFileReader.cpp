@@ -402,8 +402,8 @@ QIcon iconFromBytes(const QByteArray& bytes, IconFormat format, int n, IconBudge
 } // namespace
 
 // Each file is read in the format its name gives, never in one its bytes suggest. All the files tried share
-// one budget.
-QIcon IconFileReader::bundleIcon(const QString& path, int n)
+// one budget. A plain drawing ends the search: it is drawn elsewhere.
+IconFileReader::BundleIcon IconFileReader::bundleIcon(const QString& path, int n)
 {
     const QDir contents(path + QStringLiteral("/Contents"));
     const QString name = bundleIconName(contents.filePath(QStringLiteral("Info.plist")));
@@ -419,10 +419,31 @@ QIcon IconFileReader::bundleIcon(const QString& path, int n)
         if (const std::optional<QByteArray> bytes
             = RegularFile::read(resources.filePath(candidate),
                                 format == IconFormat::Svg ? kMaxDrawingBytes : kMaxIconBytes)) {
+            if (format == IconFormat::Svg) {
+                if (isPlainDrawing(*bytes))
+                    return { QIcon(), *bytes };
+                continue;
+            }
             const QIcon icon = iconFromBytes(*bytes, format, n, budget);
             if (!icon.isNull())
-                return icon;
+                return { icon, {} };
         }
     }
     return {};
+}
+
+QList<QImage> IconFileReader::drawingPictures(const QByteArray& drawing, const QList<int>& sizes)
+{
+    if (drawing.size() > kMaxDrawingBytes)
+        return {};
+    IconBudget budget;
+    IconFile file(drawing, IconFormat::Svg, budget);
+    QList<QImage> pictures;
+    for (const int size : sizes) {
+        const QImage image = file.at(size);
+        if (image.isNull())
+            return {};
+        pictures.append(image);
+    }
+    return pictures;
 }

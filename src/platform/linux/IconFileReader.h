@@ -2,13 +2,27 @@
 // container gives, at no more cost than the pixels shown need.
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
+#include <QImage>
+#include <QList>
 #include <QString>
 
 namespace IconFileReader {
 
+// A drawing is not drawn here: its cost follows how far its shapes reach, not its bytes.
+struct BundleIcon {
+    QIcon icon; // null when there is none, or it is a drawing
+    QByteArray drawing; // the plain drawing's bytes, to be drawn by drawingPictures() where time is bounded
+};
+
 // The picture a bundle's Info.plist names in Contents/Resources, as two bitmaps for n points on standard and
-// high-resolution displays; null when there is none this platform can read within bounds.
-QIcon bundleIcon(const QString& bundlePath, int n);
+// high-resolution displays; null when there is none this platform can read within bounds, or it is a
+// drawing.
+BundleIcon bundleIcon(const QString& bundlePath, int n);
+
+// The drawing at each of these pixel sizes, fitting within size×size with its proportions kept; empty when
+// it cannot be drawn within bounds. It may take as long as its shapes reach far.
+QList<QImage> drawingPictures(const QByteArray& drawing, const QList<int>& sizes);
 
 } // namespace IconFileReader

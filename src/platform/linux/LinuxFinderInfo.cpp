@@ -1,8 +1,10 @@
 #include "platform/linux/LinuxFinderInfo.h"
 
+#include "platform/linux/DrawingIconHelper.h"
 #include "platform/linux/IconFileReader.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
@@ -78,9 +80,24 @@ bool isApplicationBundle(const QFileInfo& info)
 
 } // namespace
 
-LinuxFinderInfo::LinuxFinderInfo() = default;
+LinuxFinderInfo::LinuxFinderInfo(QString drawingHelper, int drawingDeadlineMs)
+    : m_drawingHelper(std::move(drawingHelper))
+    , m_drawingDeadlineMs(drawingDeadlineMs)
+{
+}
 
+// Kills a helper that still draws.
 LinuxFinderInfo::~LinuxFinderInfo() = default;
+
+QString LinuxFinderInfo::defaultDrawingHelper()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Kelbo");
+}
+
+bool LinuxFinderInfo::drawingsPending() const
+{
+    return m_drawings && m_drawings->busy();
+}
 
 QFileIconProvider& LinuxFinderInfo::iconProvider() const
 {
@@ -146,15 +163,31 @@ QIcon LinuxFinderInfo::fileIcon(const QString& path, int n) const
         const QPair<QString, int> key(info.absoluteFilePath(), n);
         auto it = m_bundleIcons.constFind(key);
         if (it == m_bundleIcons.constEnd()) {
-            QIcon own = IconFileReader::bundleIcon(key.first, n);
-            if (own.isNull() && isApplicationBundle(info))
-                own = genericApplicationIcon();
-            it = m_bundleIcons.insert(key, own);
+            IconFileReader::BundleIcon own = IconFileReader::bundleIcon(key.first, n);
+            if (!own.drawing.isNull())
+                drawLater(key.first, n, own.drawing);
+            if (own.icon.isNull() && isApplicationBundle(info))
+                own.icon = genericApplicationIcon();
+            it = m_bundleIcons.insert(key, own.icon);
         }
         if (!it.value().isNull())
             return it.value();
     }
     return iconProvider().icon(info);
+}
+
+void LinuxFinderInfo::drawLater(const QString& bundle, int n, const QByteArray& drawing) const
+{
+    if (!m_drawings)
+        m_drawings = std::make_unique<DrawingIconHelper>(
+            m_drawingHelper, m_drawingDeadlineMs, [this](const QString& key, int size, const QIcon& icon) {
+                // One that failed or took too long keeps the icon it has for the run.
+                if (icon.isNull())
+                    return;
+                m_bundleIcons.insert({ key, size }, icon);
+                iconChanged(key);
+            });
+    m_drawings->draw(bundle, n, drawing);
 }
 
 QIcon LinuxFinderInfo::fileTypeIcon(const QString& type) const

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <memory>
 
+class DrawingIconHelper;
 class QFileIconProvider;
 
 // Labels are freedesktop tags (the extended attribute "user.xdg.tags") that name a Finder colour;
@@ -14,8 +15,16 @@ class QFileIconProvider;
 class LinuxFinderInfo : public FinderInfo
 {
 public:
-    LinuxFinderInfo();
+    // How long a drawing's helper may take before it is killed and the drawing's bundle keeps the icon it
+    // has without it.
+    static constexpr int kDrawingDeadlineMs = 2500;
+
+    // Drawings are drawn by the helper program (Kelbo's own, beside this process's), one at a time.
+    explicit LinuxFinderInfo(QString drawingHelper = defaultDrawingHelper(),
+                             int drawingDeadlineMs = kDrawingDeadlineMs);
     ~LinuxFinderInfo() override;
+
+    static QString defaultDrawingHelper();
 
     int labelIndex(const QString& path) const override;
     QList<QColor> labelColors() const override;
@@ -31,8 +40,12 @@ public:
     // (letter case ignored), 0 when none is.
     static int labelIndexOfTags(const QByteArray& tags);
 
+    // Whether a drawing is being drawn or waits for its turn.
+    bool drawingsPending() const;
+
 private:
     QFileIconProvider& iconProvider() const;
+    void drawLater(const QString& bundle, int n, const QByteArray& drawing) const;
 
     // The icons of bundles, by path and size; null for a bundle without one of its own.
     mutable QHash<QPair<QString, int>, QIcon> m_bundleIcons;
@@ -40,4 +53,7 @@ private:
     // one would make anew from the style's image files for every file.
     mutable std::unique_ptr<QFileIconProvider> m_iconProvider;
     mutable QPointer<QStyle> m_iconProviderStyle;
+    const QString m_drawingHelper;
+    const int m_drawingDeadlineMs;
+    mutable std::unique_ptr<DrawingIconHelper> m_drawings;
 };
