@@ -84,8 +84,7 @@ protected:
     {
         QWidget host;
         const int barHeight = MainMenuBar::MainMenuBar()->createMenuBar(&host)->sizeHint().height();
-        const QImage shot
-            = QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage();
         if (shot.height() <= barHeight + 4)
             return false;
         const QRgb blank = shot.pixel(shot.width() - 1, shot.height() - 1);
@@ -104,20 +103,21 @@ protected:
         // A while to watch before choosing again: what healthy runs do well within, even on a loaded machine.
         const int step = kWait / 20;
         return QTest::qWaitFor(
-            [&] {
-                QString popup;
-                clickInMenuBar(window, "EditMenu", "EditCopy", popup);
-                if (HasFatalFailure())
-                    return true;
-                if (!QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, step)) {
-                    key("Escape");
-                    if (!QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, kWait))
-                        return true;
-                }
-                return QTest::qWaitFor(
-                    [] { return !QGuiApplication::clipboard()->text().trimmed().isEmpty(); }, step);
-            },
-            kWait)
+                   [&] {
+                       QString popup;
+                       clickInMenuBar(window, "EditMenu", "EditCopy", popup);
+                       if (HasFatalFailure())
+                           return true;
+                       if (!QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, step)) {
+                           key("Escape");
+                           if (!QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); },
+                                                kWait))
+                               return true;
+                       }
+                       return QTest::qWaitFor(
+                           [] { return !QGuiApplication::clipboard()->text().trimmed().isEmpty(); }, step);
+                   },
+                   kWait)
             && !QGuiApplication::clipboard()->text().trimmed().isEmpty();
     }
     // Windows from the bottom of the stack to its top, as the window manager keeps them.
