@@ -59,6 +59,13 @@ ChangeLogWindow::ChangeLogWindow()
     show();
 }
 
+ChangeLogWindow::~ChangeLogWindow()
+{
+    // The view and the menus may still call while the window's children are being deleted.
+    disconnect(MainMenuBar::MainMenuBar(), nullptr, this, nullptr);
+    mHTMLViewer1->setEditStateChanged({});
+}
+
 void ChangeLogWindow::Layout()
 {
     setObjectName(QStringLiteral("ChangeLogWindow"));
@@ -85,6 +92,17 @@ void ChangeLogWindow::_CreateControls0()
     view->setContextMenuPolicy(Qt::NoContextMenu);
     layout()->addWidget(view);
     mHTMLViewer1->setLoadFinished([this](bool) { mLoaded = true; });
+    // The menus ask as they open or as their keys are pressed; what the page answers later shows in a menu
+    // that is open by then.
+    MainMenuBar::MenuBar* menus = MainMenuBar::MainMenuBar();
+    connect(menus, &MainMenuBar::MenuBar::enableMenuItems, this, [this] {
+        if (isActiveWindow())
+            mHTMLViewer1->askEditState();
+    });
+    mHTMLViewer1->setEditStateChanged([this, menus] {
+        if (isActiveWindow())
+            menus->updateMenuStates();
+    });
     HTMLViewer1_Open();
 }
 

@@ -32,6 +32,8 @@ public:
 
     static bool IsEventImplemented(const QString& eventName);
 
+    ~ChangeLogWindow() override;
+
 public slots:
     // The Edit items act on the page.
     bool EditClear();

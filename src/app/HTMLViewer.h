@@ -27,6 +27,10 @@ public:
     // Whether the action can be done now: copying needs a selection; cutting, pasting and deleting need it in
     // a place of the page that takes typing.
     virtual bool canEdit(Edit action) const = 0;
+    // A view that learns some of that only later (a page tells its selection late, or not at all) asks again
+    // now, and calls the handler whenever canEdit's answers may have changed.
+    virtual void askEditState() { }
+    virtual void setEditStateChanged(std::function<void()> handler) { Q_UNUSED(handler); }
 };
 
 // What the module gives: web views.

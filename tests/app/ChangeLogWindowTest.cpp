@@ -266,6 +266,32 @@ TEST_F(AppTest, ChangeLogEditItemsActOnThePage)
     KTRY_VERIFY_WITH_TIMEOUT(readNote(), kWait);
 }
 
+// The page tells the engine its selection late: an Edit menu opened before that offers Copy once it is
+// told, without being opened again.
+TEST_F(AppTest, ChangeLogOpenEditMenuOffersCopyOnceThePageHasASelection)
+{
+    LocalHttpServer site;
+    site.add("/kelbo/change-log-en.html", "text/html; charset=utf-8",
+             "<!DOCTYPE html><html><head><title>served</title></head><body><p>3.8.0: first entry</p></body>"
+             "</html>");
+    QPointer<ChangeLogWindow> w = ChangeLogWindow::instance();
+    w->HTMLViewer1()->loadFromOrigin(site.url("/kelbo/change-log-en.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title(w) == "served"; }, kWait));
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    KTRY_VERIFY(QApplication::activeWindow() == w);
+    QMenu* edit = MainMenuBar::MainMenuBar()->item("EditMenu")->menu();
+    QAction* copy = MainMenuBar::MainMenuBar()->item("EditCopy");
+    edit->popup(w->mapToGlobal(QPoint(0, 0)));
+    KTRY_VERIFY(edit->isVisible());
+    EXPECT_FALSE(copy->isEnabled()) << "nothing selected as the menu opens";
+
+    webView(w)->page()->runJavaScript("window.getSelection().selectAllChildren(document.body);");
+    KTRY_VERIFY_WITH_TIMEOUT(copy->isEnabled(), kWait);
+    EXPECT_TRUE(edit->isVisible());
+    edit->close();
+}
+
 // Without the web view the page's rich text offers what a read-only document can do.
 TEST_F(AppTest, ChangeLogRichTextOffersCopyOfASelectionAndSelectAll)
 {

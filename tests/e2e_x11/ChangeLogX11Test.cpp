@@ -8,7 +8,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 #include <csignal>
@@ -75,6 +77,48 @@ protected:
             return {};
         chooseFromMenuBar(prefs, "HelpMenu", "HelpChangeLog");
         return HasFatalFailure() ? QString() : waitForKelboWindow("^Change Log$");
+    }
+    // Whether the window shows its page: the view stays blank, one colour, until the page (or the page that
+    // says it could not be loaded) arrives, which may be well after the window has mapped.
+    static bool showsPage(const QString& window)
+    {
+        QWidget host;
+        const int barHeight = MainMenuBar::MainMenuBar()->createMenuBar(&host)->sizeHint().height();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage();
+        if (shot.height() <= barHeight + 4)
+            return false;
+        const QRgb blank = shot.pixel(shot.width() - 1, shot.height() - 1);
+        // A few rows below the menu bar, clear of its edge.
+        for (int y = barHeight + 4; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != blank)
+                    return true;
+        return false;
+    }
+    // Edit ▸ Copy chosen until the clipboard holds text. A click on a greyed item leaves the menu open, as
+    // the item may still be while the page tells the engine about its selection: the user closes the menu
+    // and chooses Copy again.
+    bool copyThroughTheEditMenu(const QString& window)
+    {
+        // A while to watch before choosing again: what healthy runs do well within, even on a loaded machine.
+        const int step = kWait / 20;
+        return QTest::qWaitFor(
+                   [&] {
+                       QString popup;
+                       clickInMenuBar(window, "EditMenu", "EditCopy", popup);
+                       if (HasFatalFailure())
+                           return true;
+                       if (!QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, step)) {
+                           key("Escape");
+                           if (!QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); },
+                                                kWait))
+                               return true;
+                       }
+                       return QTest::qWaitFor(
+                           [] { return !QGuiApplication::clipboard()->text().trimmed().isEmpty(); }, step);
+                   },
+                   kWait)
+            && !QGuiApplication::clipboard()->text().trimmed().isEmpty();
     }
     // Windows from the bottom of the stack to its top, as the window manager keeps them.
     static QStringList stacking()
@@ -147,17 +191,15 @@ TEST_F(ChangeLogX11, TheChangeLogRunsInAHelperThatEndsWithItsWindowAndWithKelbo)
     EXPECT_TRUE(childProcesses(kelboPid).contains(helper));
     EXPECT_TRUE(becomesActive(window)) << "in front of the modal window, with the keyboard";
 
-    // The page's text, selected and copied through the window's own Edit menu.
+    // The page's text, once it shows, selected and copied through the window's own Edit menu.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsPage(window); }, kWait)) << "the page shows";
     QGuiApplication::clipboard()->clear();
     chooseFromMenuBar(window, "EditMenu", "EditSelectAll");
     if (HasFatalFailure())
         return;
-    chooseFromMenuBar(window, "EditMenu", "EditCopy");
+    EXPECT_TRUE(copyThroughTheEditMenu(window)) << "the page's text on the clipboard";
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return !QGuiApplication::clipboard()->text().trimmed().isEmpty(); }, kWait))
-        << "the page's text on the clipboard";
     EXPECT_EQ(heavyLibrariesMapped(kelboPid), QStringList()) << "with the window open";
 
     // Closed by the user: the helper and its engine end, Kelbo runs on.

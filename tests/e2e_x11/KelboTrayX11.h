@@ -242,9 +242,23 @@ protected:
                         { "mousemove", "--window", menuWindow, QString::number(menu.width() / 2),
                           QString::number(target.center().y()), "click", "1" }));
     }
-    // Clicks the menu of that name in the window's menu bar, then its item of that name. Where they lie is
-    // measured on the same menus in this process (same toolkit, style, fonts and texts).
+    // Clicks the menu of that name in the window's menu bar, then its item of that name, and waits for the
+    // menu to close.
     void chooseFromMenuBar(const QString& window, const QString& menuName, const QString& itemName)
+    {
+        QString popup;
+        clickInMenuBar(window, menuName, itemName, popup);
+        if (HasFatalFailure())
+            return;
+        // Keys typed while the menu still holds the keyboard would go to it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, kWait))
+            << "the " << menuName.toStdString() << " menu closed once " << itemName.toStdString()
+            << " was clicked";
+    }
+    // Clicks the menu of that name in the window's menu bar, then its item of that name; the menu's window.
+    // Where they lie is measured on the same menus in this process (same toolkit, style, fonts and texts).
+    void clickInMenuBar(const QString& window, const QString& menuName, const QString& itemName,
+                        QString& popup)
     {
         ASSERT_FALSE(window.isEmpty());
         MainMenuBar::MenuBar* menus = MainMenuBar::MainMenuBar();
@@ -258,7 +272,7 @@ protected:
         ASSERT_TRUE(run("xdotool",
                         { "mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
                           "click", "1" }));
-        const QString popup = waitForNewWindow(before);
+        popup = waitForNewWindow(before);
         ASSERT_FALSE(popup.isEmpty()) << "the " << menuName.toStdString() << " menu opened";
         QMenu* menu = title->menu();
         menu->ensurePolished();
@@ -269,10 +283,6 @@ protected:
         ASSERT_TRUE(run("xdotool",
                         { "mousemove", "--window", popup, QString::number(windowGeometry(popup).width() / 2),
                           QString::number(row.center().y()), "click", "1" }));
-        // Keys typed while the menu still holds the keyboard would go to it.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleKelboWindows().contains(popup); }, kWait))
-            << "the " << menuName.toStdString() << " menu closed once " << itemName.toStdString()
-            << " was clicked";
     }
     // The preferences window, opened from the tray menu; it is modal while it is open.
     QString openPreferences()

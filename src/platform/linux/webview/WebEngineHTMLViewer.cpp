@@ -28,7 +28,7 @@ public:
         });
         // The page tells only asynchronously where its selection lies; the menus ask synchronously, so the
         // answer is kept from the selection's last change.
-        connect(this, &QWebEngineView::selectionChanged, this, [this] {
+        connect(this, &QWebEngineView::selectionChanged, &mAlive, [this] {
             // The engine may answer while the view is already half destroyed (its page's destructor calls
             // back), so the lifetime token is a member, gone before the view's own destructor runs.
             QPointer<QObject> alive(&mAlive);
@@ -36,7 +36,11 @@ public:
                 if (alive)
                     mSelectionEditable = editable.toBool();
             });
+            askEditState();
+            if (mEditStateChanged)
+                mEditStateChanged();
         });
+        connect(this, &QWebEngineView::loadStarted, &mAlive, [this] { mPageHasSelection = false; });
     }
 
     QWidget* widget() override { return this; }
@@ -84,7 +88,10 @@ public:
             page()->runJavaScript(QStringLiteral("document.execCommand(\"delete\");"));
             break;
         case Edit::Copy:
-            triggerPageAction(QWebEnginePage::Copy);
+            if (hasSelection())
+                triggerPageAction(QWebEnginePage::Copy);
+            else
+                copyPageSelection();
             break;
         case Edit::Cut:
             triggerPageAction(QWebEnginePage::Cut);
@@ -102,7 +109,7 @@ public:
     {
         switch (action) {
         case Edit::Copy:
-            return hasSelection();
+            return hasSelection() || mPageHasSelection;
         case Edit::Cut:
         case Edit::Clear:
             return hasSelection() && mSelectionEditable;
@@ -115,13 +122,47 @@ public:
         return false;
     }
 
+    void askEditState() override
+    {
+        QPointer<QObject> alive(&mAlive);
+        page()->runJavaScript(kPageHasSelection, QWebEngineScript::ApplicationWorld,
+                              [this, alive](const QVariant& selected) {
+                                  if (!alive || selected.toBool() == mPageHasSelection)
+                                      return;
+                                  mPageHasSelection = selected.toBool();
+                                  if (mEditStateChanged)
+                                      mEditStateChanged();
+                              });
+    }
+
+    void setEditStateChanged(std::function<void()> handler) override
+    {
+        mEditStateChanged = std::move(handler);
+    }
+
 private:
+    // A selection the engine has not reported (one made as the page finished loading may never be), copied
+    // as the page's plain text.
+    void copyPageSelection()
+    {
+        QPointer<QObject> alive(&mAlive);
+        page()->runJavaScript(QStringLiteral("window.getSelection().toString()"),
+                              QWebEngineScript::ApplicationWorld, [alive](const QVariant& text) {
+                                  if (alive && !text.toString().isEmpty())
+                                      QGuiApplication::clipboard()->setText(text.toString());
+                              });
+    }
+
+    // The engine reports the page's selection late, and misses one made as the page finishes loading.
+    static inline const QString kPageHasSelection = QStringLiteral("window.getSelection().toString() !== ''");
     static constexpr const char* kSelectionEditable
         = "(function () { var e = document.activeElement; return !!e && (e.isContentEditable"
           " || e.tagName === 'TEXTAREA' || (e.tagName === 'INPUT' && !e.readOnly)); })()";
 
     bool mSelectionEditable = false;
+    bool mPageHasSelection = false;
     std::function<void(bool)> mLoadFinished;
+    std::function<void()> mEditStateChanged;
     QList<QWebEngineScript> mScripts;
     // Last, so that it is the first member gone.
     QObject mAlive;
