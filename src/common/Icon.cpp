@@ -51,8 +51,11 @@ QHash<QPair<QString, int>, QIcon>& packages()
     return made;
 }
 
+quint64 changedSoFar = 0;
+
 void iconChanged(const QString& path)
 {
+    ++changedSoFar;
     packages().removeIf(
         [&path](const auto& entry) { return QFileInfo(entry.key().first).absoluteFilePath() == path; });
     emit changes().iconChanged(path);
@@ -64,6 +67,11 @@ Changes& changes()
 {
     static Changes notifier;
     return notifier;
+}
+
+quint64 generation()
+{
+    return changedSoFar;
 }
 
 QIcon GetIcon(const FolderItem& item, int n)

@@ -22,6 +22,8 @@ signals:
     void iconChanged(const QString& path);
 };
 Changes& changes();
+// Counts the icons changed so far: a copy taken from GetIcon at another count may be out of date.
+quint64 generation();
 // The icon shown for files of that type.
 QIcon GetForFileType(const QString& fileType, int n);
 // The system's stop-alert icon.

@@ -24,8 +24,11 @@ myScriptFile::myScriptFile(const ::FolderItem& file)
 
 QIcon myScriptFile::icon() const
 {
-    if (!m_icon)
+    // Taken again once an icon has come that took time to make.
+    if (!m_icon || m_iconGeneration != Icon::generation()) {
+        m_iconGeneration = Icon::generation();
         m_icon = m_iconFile.isNull() ? QIcon() : Icon::GetIcon(m_iconFile, 16);
+    }
     return *m_icon;
 }
 

@@ -47,4 +47,5 @@ private:
 
     ::FolderItem m_iconFile;
     mutable std::optional<QIcon> m_icon;
+    mutable quint64 m_iconGeneration = 0;
 };

@@ -1,5 +1,6 @@
 #include "shortcuts/myListBox.h"
 
+#include "common/Icon.h"
 #include "illustrator/myScriptFile.h"
 #include "look/ThemePalette.h"
 
@@ -29,6 +30,11 @@ public:
         connect(&list, &ShortcutList::reset, this, [this] { endResetModel(); });
         connect(&list, &ShortcutList::rowChanged, this, [this](int row) {
             emit dataChanged(index(row, 0), index(row, ShortcutList::kColumnCount - 1));
+        });
+        // An icon that took time to make has come: the rows' pictures are asked for again.
+        connect(&Icon::changes(), &Icon::Changes::iconChanged, this, [this] {
+            if (const int rows = m_list.RowCount())
+                emit dataChanged(index(0, 0), index(rows - 1, 0), { Qt::DecorationRole });
         });
     }
 

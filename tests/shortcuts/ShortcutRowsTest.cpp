@@ -3,7 +3,10 @@
 #include "ShortcutWindowFixture.h"
 #include "illustrator/myScriptFile.h"
 #include "look/PictureResources.h"
+#include "platform/linux/LinuxFinderInfo.h"
 #include "shortcuts/ShortcutContainer.h"
+#include "support/FakeWorkspace.h"
+#include "support/TestTimeouts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -239,6 +242,34 @@ TEST_F(ShortcutRowsTest, BuiltInIconsFollowAppearanceAndSelection)
         EXPECT_TRUE(same(builtIns().row(1).picture, c.row1Dark ? AppShortcut_Dark() : AppShortcut()));
     }
     appearance().setDark(false);
+}
+
+// A script bundle whose icon is a drawing: the row shows the generic icon until the drawing has been drawn
+// elsewhere, then the drawing.
+TEST_F(ShortcutRowsTest, AScriptBundlesDrawnIconComesToItsRow)
+{
+    Platform::install(std::make_unique<LinuxFinderInfo>(
+        QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"), kelbotest::scaledTimeout(20000)));
+    const QString bundle = scriptDir.path() + "/Tool.app";
+    ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/Resources"));
+    makeScript("Tool.app/Contents/Info.plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>CFBundleIconFile</key><string>tool.svg</string></dict></plist>\n");
+    makeScript("Tool.app/Contents/Resources/tool.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+               "<rect width=\"64\" height=\"64\" fill=\"red\"/></svg>");
+    static_cast<kelbotest::FakeWorkspace&>(Platform::workspace()).packages << bundle;
+    openWith({ { bundle, kCmd1, true } });
+
+    QAbstractItemModel* model = container().Listbox1()->model();
+    const auto centre = [model] {
+        const QIcon icon = model->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8);
+    };
+    EXPECT_NE(centre(), QColor(Qt::red)) << "drawn elsewhere, later";
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    KTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(Qt::red), 30000);
+    EXPECT_FALSE(changed.isEmpty()) << "the list is told to draw the row again";
 }
 
 // The row a caller asks for is the first row of that file, its path compared ignoring letter case; a file
