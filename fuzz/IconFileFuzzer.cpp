@@ -1,8 +1,9 @@
 // An application bundle whose Info.plist names an icon file holding any bytes (an .icns, a PNG, a drawing or
 // none of them), under each name an icon is looked for, each read in its own format: reading it never fails
 // on its own account, the application always shows an icon (its own or the generic one), and only bitmaps
-// of the sizes shown are kept.
+// of the sizes shown are kept. A drawing, drawn by a helper process in Kelbo, is drawn here in place.
 #include "FuzzPorts.h"
+#include "platform/linux/IconFileReader.h"
 #include "platform/linux/LinuxFinderInfo.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Also makes, before the first input, what lives for the run: the style, the theme, the fonts.
     const QString plain = scratch + "/Plain.app";
     QDir().mkpath(plain);
-    g_generic = LinuxFinderInfo().fileIcon(plain, 16).cacheKey();
+    g_generic = LinuxFinderInfo(QString()).fileIcon(plain, 16).cacheKey();
     return 0;
 }
 
@@ -59,9 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& icon : g_icons)
         write(icon, bytes);
-    // A new one each time: a bundle's icon is kept for the run.
-    const LinuxFinderInfo finder;
+    // A new one each time: a bundle's icon is kept for the run. No helper program: a drawing keeps the
+    // generic icon, and is drawn below instead.
+    const LinuxFinderInfo finder { QString() };
     for (const int n : { 16, 40 }) {
+        const IconFileReader::BundleIcon own = IconFileReader::bundleIcon(g_bundle, n);
+        if (!own.drawing.isNull())
+            for (const QImage& picture : IconFileReader::drawingPictures(own.drawing, { 2 * n, n }))
+                if (picture.width() > 2 * n || picture.height() > 2 * n)
+                    fail("a drawing larger than the sizes shown is drawn");
         const QIcon icon = finder.fileIcon(g_bundle, n);
         if (icon.isNull())
             fail("an application shows no icon");

@@ -178,6 +178,9 @@ QIcon LinuxFinderInfo::fileIcon(const QString& path, int n) const
 
 void LinuxFinderInfo::drawLater(const QString& bundle, int n, const QByteArray& drawing) const
 {
+    // Without a helper program a drawing keeps the icon its bundle has without it.
+    if (m_drawingHelper.isEmpty())
+        return;
     if (!m_drawings)
         m_drawings = std::make_unique<DrawingIconHelper>(
             m_drawingHelper, m_drawingDeadlineMs, [this](const QString& key, int size, const QIcon& icon) {

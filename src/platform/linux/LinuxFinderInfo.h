@@ -19,7 +19,8 @@ public:
     // has without it.
     static constexpr int kDrawingDeadlineMs = 2500;
 
-    // Drawings are drawn by the helper program (Kelbo's own, beside this process's), one at a time.
+    // Drawings are drawn by the helper program (Kelbo's own, beside this process's), one at a time; none
+    // are drawn without one.
     explicit LinuxFinderInfo(QString drawingHelper = defaultDrawingHelper(),
                              int drawingDeadlineMs = kDrawingDeadlineMs);
     ~LinuxFinderInfo() override;
