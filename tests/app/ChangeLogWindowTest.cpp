@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUuid>
 #include <QWebEnginePage>
@@ -290,6 +292,60 @@ TEST_F(AppTest, ChangeLogOpenEditMenuOffersCopyOnceThePageHasASelection)
     KTRY_VERIFY_WITH_TIMEOUT(copy->isEnabled(), kWait);
     EXPECT_TRUE(edit->isVisible());
     edit->close();
+}
+
+// Select All chosen while the window is still empty, its page on its way, selects the page once it comes; Copy
+// then copies it.
+TEST_F(AppTest, ChangeLogSelectAllChosenBeforeThePageCameSelectsIt)
+{
+    const QByteArray body = "<!DOCTYPE html><html><body><p>3.8.0: first entry</p></body></html>";
+    QTcpServer site;
+    ASSERT_TRUE(site.listen(QHostAddress::LocalHost));
+    bool requested = false;
+    bool answer = false;
+    QList<QPointer<QTcpSocket>> waiting;
+    const auto serve = [&] {
+        for (const QPointer<QTcpSocket>& socket : std::as_const(waiting))
+            if (socket && socket->property("request").toByteArray().contains("\r\n\r\n")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            }
+        waiting.clear();
+    };
+    QObject::connect(&site, &QTcpServer::newConnection, &site, [&] {
+        while (QTcpSocket* socket = site.nextPendingConnection()) {
+            waiting << socket;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                socket->setProperty("request", socket->property("request").toByteArray() + socket->readAll());
+                requested = true;
+                if (answer)
+                    serve();
+            });
+        }
+    });
+    QPointer<ChangeLogWindow> w = ChangeLogWindow::instance();
+    w->HTMLViewer1()->loadFromOrigin(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/kelbo/change-log-en.html").arg(site.serverPort())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requested; }, kWait)) << "the page was asked for";
+    w->HTMLViewer1()->edit(HTMLViewer::Edit::SelectAll);
+    answer = true;
+    serve();
+
+    // Answers still on their way when the test ends find the text alive.
+    const auto selected = std::make_shared<QString>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            webView(w)->page()->runJavaScript("window.getSelection().toString()",
+                                              [selected](const QVariant& text) { *selected = text.toString(); });
+            return selected->contains("first entry");
+        },
+        kWait))
+        << "selected: " << selected->toStdString();
+    KTRY_VERIFY_WITH_TIMEOUT(w->HTMLViewer1()->canEdit(HTMLViewer::Edit::Copy), kWait);
+    QGuiApplication::clipboard()->clear();
+    w->HTMLViewer1()->edit(HTMLViewer::Edit::Copy);
+    KTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().contains("first entry"), kWait);
 }
 
 // Without the web view the page's rich text offers what a read-only document can do.

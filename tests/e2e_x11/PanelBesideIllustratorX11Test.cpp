@@ -188,11 +188,24 @@ protected:
     }
     // Clicks an item of the pop-up menu open now, given the menu's items ("-" a separator): the same toolkit
     // lays the same items out alike in this process.
+    static void fill(QMenu& replica, const QStringList& items)
+    {
+        for (const QString& text : items)
+            text == "-" ? replica.addSeparator() : replica.addAction(text);
+    }
+    // Whether the menu open now is the one of these items, by its height: after a key the menu bar changes
+    // its menu a moment later, and until then the menu before is open.
+    bool menuOf(const QStringList& items) const
+    {
+        QMenu replica;
+        fill(replica, items);
+        const QString menu = popUp();
+        return !menu.isEmpty() && geometry(menu).height() == replica.sizeHint().height();
+    }
     void choose(const QStringList& items, int index)
     {
         QMenu replica;
-        for (const QString& text : items)
-            text == "-" ? replica.addSeparator() : replica.addAction(text);
+        fill(replica, items);
         const QRect item = replica.actionGeometry(replica.actions().at(index));
         const QString menu = popUp();
         ASSERT_FALSE(menu.isEmpty());
@@ -348,9 +361,9 @@ TEST_F(PanelBesideIllustrator, ShowScriptPanelFromAKelboWindowShowsThePanelForIl
     click(prefs, 15, 10); // the menu bar's first menu
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popUp().isEmpty(); }, kWait));
     key("Right Right Right"); // to the Help menu
-    QTest::qWait(300); // the menu bar changes its menu
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popUp().isEmpty(); }, kWait));
-    choose({ "Website", "Change Log" }, 1);
+    const QStringList helpMenu { "Website", "Change Log" };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuOf(helpMenu); }, kWait));
+    choose(helpMenu, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !kelboWindows("Change Log").isEmpty(); }, kWait))
         << kelboWindows();
     activate(prefs);
@@ -370,11 +383,10 @@ TEST_F(PanelBesideIllustrator, ShowScriptPanelFromAKelboWindowShowsThePanelForIl
     click(changeLog, 15, 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popUp().isEmpty(); }, kWait));
     key("Right Right"); // to the Window menu
-    QTest::qWait(300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popUp().isEmpty(); }, kWait));
-    choose({ "Minimize", "Zoom", "-", "Bring All to Front", "-", "Show Script Panel",
-             "Reset Script Panel Position" },
-           5);
+    const QStringList windowMenu { "Minimize", "Zoom", "-", "Bring All to Front", "-", "Show Script Panel",
+                                   "Reset Script Panel Position" };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuOf(windowMenu); }, kWait));
+    choose(windowMenu, 5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QString::number(activeWindow()) == aiWindow; }, kWait))
         << "Illustrator in front";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel().isEmpty(); }, kWait)) << kelboWindows();

@@ -13,6 +13,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,12 @@ public:
         : QWebEngineView(parent)
     {
         connect(this, &QWebEngineView::loadFinished, &mAlive, [this](bool ok) {
+            mLoading = false;
+            // Select All chosen while the window was still empty selects the page that has come.
+            if (std::exchange(mSelectAllPending, false)) {
+                triggerPageAction(QWebEnginePage::SelectAll);
+                askEditState();
+            }
             if (mLoadFinished)
                 mLoadFinished(ok);
         });
@@ -40,7 +47,10 @@ public:
             if (mEditStateChanged)
                 mEditStateChanged();
         });
-        connect(this, &QWebEngineView::loadStarted, &mAlive, [this] { mPageHasSelection = false; });
+        connect(this, &QWebEngineView::loadStarted, &mAlive, [this] {
+            mLoading = true;
+            mPageHasSelection = false;
+        });
     }
 
     QWidget* widget() override { return this; }
@@ -71,6 +81,8 @@ public:
             if (old)
                 old->deleteLater();
         }
+        mLoading = true;
+        mSelectAllPending = false;
         load(address);
         triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
     }
@@ -100,6 +112,7 @@ public:
             triggerPageAction(QWebEnginePage::Paste);
             break;
         case Edit::SelectAll:
+            mSelectAllPending = mLoading;
             triggerPageAction(QWebEnginePage::SelectAll);
             break;
         }
@@ -161,6 +174,8 @@ private:
 
     bool mSelectionEditable = false;
     bool mPageHasSelection = false;
+    bool mLoading = false;
+    bool mSelectAllPending = false;
     std::function<void(bool)> mLoadFinished;
     std::function<void()> mEditStateChanged;
     QList<QWebEngineScript> mScripts;
