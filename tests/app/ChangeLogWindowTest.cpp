@@ -54,6 +54,19 @@ QString title(ChangeLogWindow* window)
     return webView(window)->title();
 }
 
+// The change log showing a page of the site with this body, loaded, and the active window.
+void showServedInFront(LocalHttpServer& site, const QByteArray& body, QPointer<ChangeLogWindow>& w)
+{
+    site.add("/kelbo/change-log-en.html", "text/html; charset=utf-8",
+             "<!DOCTYPE html><html><head><title>served</title></head><body>" + body + "</body></html>");
+    w = ChangeLogWindow::instance();
+    w->HTMLViewer1()->loadFromOrigin(site.url("/kelbo/change-log-en.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title(w) == "served"; }, kWait));
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    KTRY_VERIFY(QApplication::activeWindow() == w);
+}
+
 QString pageText(QWebEngineView* view)
 {
     QString text;
@@ -236,15 +249,10 @@ QStringList enabledEditItems()
 TEST_F(AppTest, ChangeLogEditItemsActOnThePage)
 {
     LocalHttpServer site;
-    site.add("/kelbo/change-log-en.html", "text/html; charset=utf-8",
-             "<!DOCTYPE html><html><head><title>served</title></head>"
-             "<body><p>3.8.0: first entry</p><textarea id=\"note\">draft</textarea></body></html>");
-    QPointer<ChangeLogWindow> w = ChangeLogWindow::instance();
-    w->HTMLViewer1()->loadFromOrigin(site.url("/kelbo/change-log-en.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return title(w) == "served"; }, kWait));
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    KTRY_VERIFY(QApplication::activeWindow() == w);
+    QPointer<ChangeLogWindow> w;
+    showServedInFront(site, "<p>3.8.0: first entry</p><textarea id=\"note\">draft</textarea>", w);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(enabledEditItems(), QStringList { "EditSelectAll" }) << "nothing selected";
 
     EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("EditSelectAll"));
@@ -273,15 +281,10 @@ TEST_F(AppTest, ChangeLogEditItemsActOnThePage)
 TEST_F(AppTest, ChangeLogOpenEditMenuOffersCopyOnceThePageHasASelection)
 {
     LocalHttpServer site;
-    site.add("/kelbo/change-log-en.html", "text/html; charset=utf-8",
-             "<!DOCTYPE html><html><head><title>served</title></head><body><p>3.8.0: first entry</p></body>"
-             "</html>");
-    QPointer<ChangeLogWindow> w = ChangeLogWindow::instance();
-    w->HTMLViewer1()->loadFromOrigin(site.url("/kelbo/change-log-en.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return title(w) == "served"; }, kWait));
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    KTRY_VERIFY(QApplication::activeWindow() == w);
+    QPointer<ChangeLogWindow> w;
+    showServedInFront(site, "<p>3.8.0: first entry</p>", w);
+    if (HasFatalFailure())
+        return;
     QMenu* edit = MainMenuBar::MainMenuBar()->item("EditMenu")->menu();
     QAction* copy = MainMenuBar::MainMenuBar()->item("EditCopy");
     edit->popup(w->mapToGlobal(QPoint(0, 0)));

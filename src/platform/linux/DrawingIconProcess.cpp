@@ -1,6 +1,7 @@
 #include "platform/linux/DrawingIconProcess.h"
 
 #include "platform/linux/IconFileReader.h"
+#include "platform/linux/WriteAll.h"
 
 #include <QGuiApplication>
 #include <QtEndian>
@@ -22,8 +23,6 @@ constexpr rlim_t kCpuSeconds = 2;
 // Qt with the offscreen platform draws a drawing in about 85 MB of address space, 25 MB of it resident; a
 // picture of the largest size is 16 MB more.
 constexpr rlim_t kAddressSpaceBytes = rlim_t(512) << 20;
-// As Kelbo reads a drawing.
-constexpr qsizetype kMaxDrawingBytes = 1024 * 1024;
 // The largest picture the icon reader draws.
 constexpr int kMaxSize = 2048;
 
@@ -86,22 +85,9 @@ std::optional<QByteArray> readStandardInput()
             return std::nullopt;
         }
         bytes.append(buffer, n);
-        if (bytes.size() > kMaxDrawingBytes)
+        if (bytes.size() > IconFileReader::kMaxDrawingBytes)
             return std::nullopt;
     }
-}
-
-bool writeStandardOutput(const QByteArray& bytes)
-{
-    for (qsizetype at = 0; at < bytes.size();) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + at, size_t(bytes.size() - at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -140,7 +126,7 @@ int run(int argc, char** argv)
     const QList<QImage> pictures = IconFileReader::drawingPictures(*drawing, sizes);
     if (pictures.isEmpty())
         return 1;
-    return writeStandardOutput(encode(pictures)) ? 0 : 1;
+    return writeAll(STDOUT_FILENO, encode(pictures)) ? 0 : 1;
 }
 
 QByteArray encode(const QList<QImage>& pictures)

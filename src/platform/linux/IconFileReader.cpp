@@ -38,9 +38,6 @@ QString bundleIconName(const QString& plistPath)
 
 // An .icns with every size up to 1,024 pixels stays well below this.
 constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
-// A drawing costs time and memory in proportion to its size, whatever size it is drawn at; one made for an
-// icon is a small part of this. A larger one is not read.
-constexpr qint64 kMaxDrawingBytes = 1024 * 1024;
 // No picture decoded for an icon may take more memory than this (a 2,048-pixel square): an .icns entry of
 // 1,024 pixels takes 4 MB, while a small file can describe a picture of gigabytes.
 constexpr int kMaxDecodedMegabytes = 16;

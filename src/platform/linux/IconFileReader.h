@@ -10,6 +10,10 @@
 
 namespace IconFileReader {
 
+// A drawing costs time and memory in proportion to its size, whatever size it is drawn at; one made for an
+// icon is a small part of this. A larger one is not read.
+inline constexpr qint64 kMaxDrawingBytes = 1024 * 1024;
+
 // A drawing is not drawn here: its cost follows how far its shapes reach, not its bytes.
 struct BundleIcon {
     QIcon icon; // null when there is none, or it is a drawing

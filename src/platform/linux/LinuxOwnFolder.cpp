@@ -1,5 +1,7 @@
 #include "platform/OwnFolder.h"
 
+#include "platform/linux/WriteAll.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -321,20 +323,6 @@ private:
     std::optional<qsizetype> m_settledAt;
     QString m_settled;
 };
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 } // namespace
 

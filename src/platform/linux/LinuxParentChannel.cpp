@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxParentChannel.h"
 
+#include "platform/linux/WriteAll.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -30,17 +32,9 @@ std::unique_ptr<LinuxParentChannel> LinuxParentChannel::standardStreams()
 
 bool LinuxParentChannel::write(const QByteArray& data)
 {
-    qsizetype done = 0;
-    while (m_output >= 0 && done < data.size()) {
-        const ssize_t n = ::write(m_output, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(m_output);
-            m_output = -1;
-            break;
-        }
-        done += n;
+    if (m_output >= 0 && !writeAll(m_output, data)) {
+        ::close(m_output);
+        m_output = -1;
     }
     return m_output >= 0;
 }
