@@ -26,8 +26,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 status=0
-# With KELBO_FUZZ_SEED set (the test command sets it) a run is repeatable: a fixed seed, a bounded number
-# of inputs and a fresh corpus of the seeds alone, so a run that passed once passes on every machine.
+# With KELBO_FUZZ_SEED set (the test command sets it) each run starts alike: a fixed seed, a fresh corpus of
+# the seeds alone and at most a bounded number of inputs. How many of those run within the time limit
+# follows the machine's speed and load, so two runs can still try different inputs.
 extra=()
 fresh=""
 if [ -n "${KELBO_FUZZ_SEED:-}" ]; then
