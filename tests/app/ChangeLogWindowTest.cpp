@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUuid>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <memory>
 #include <optional>
@@ -295,6 +297,29 @@ TEST_F(AppTest, ChangeLogOpenEditMenuOffersCopyOnceThePageHasASelection)
     KTRY_VERIFY_WITH_TIMEOUT(copy->isEnabled(), kWait);
     EXPECT_TRUE(edit->isVisible());
     edit->close();
+}
+
+// The menus are refreshed when the page's answer about its selection changes, not each time it answers: a
+// refresh asks the page again.
+TEST_F(AppTest, ChangeLogPageWithASelectionLeavesTheMenusAloneOnceTheyShowIt)
+{
+    LocalHttpServer site;
+    QPointer<ChangeLogWindow> w;
+    showServedInFront(site, "<p>3.8.0: first entry</p>", w);
+    if (HasFatalFailure())
+        return;
+    QSignalSpy refreshes(MainMenuBar::MainMenuBar(), &MainMenuBar::MenuBar::enableMenuItems);
+    EXPECT_TRUE(MainMenuBar::MainMenuBar()->choose("EditSelectAll"));
+    KTRY_VERIFY_WITH_TIMEOUT(MainMenuBar::MainMenuBar()->item("EditCopy")->isEnabled(), kWait);
+
+    // An idle stretch measured in the page's answers, each asked for once the one before has come.
+    for (int answers = 0; answers < 20; ++answers) {
+        const auto answered = std::make_shared<bool>(false);
+        webView(w)->page()->runJavaScript("0", QWebEngineScript::ApplicationWorld,
+                                          [answered](const QVariant&) { *answered = true; });
+        KTRY_VERIFY_WITH_TIMEOUT(*answered, kWait);
+    }
+    EXPECT_LE(refreshes.count(), 4) << "Select All, and the page's answer that it now has a selection";
 }
 
 // Select All chosen while the window is still empty, its page on its way, selects the page once it comes; Copy

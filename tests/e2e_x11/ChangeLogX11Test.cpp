@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocalServer>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStandardPaths>
@@ -267,6 +268,9 @@ TEST_F(ChangeLogX11, AHelperThatDiesIsReplacedAndOneWhoseKelboDiesEnds)
     const QList<qint64> secondEngine = processTree(replacement);
     ::kill(pid_t(kelbo.processId()), SIGKILL);
     ASSERT_TRUE(kelbo.waitForFinished(kWait));
+    // Killed outright, Kelbo leaves its desktop's socket file; the next Kelbo of the session would take it
+    // over, but none comes under this test's name.
+    QLocalServer::removeServer(env.value("KELBO_STANDIN_WORKSPACE"));
     for (const qint64 pid : secondEngine)
         EXPECT_TRUE(ends(pid)) << "process " << pid << " outlived Kelbo";
 }

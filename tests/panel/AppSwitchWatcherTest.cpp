@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -244,24 +245,34 @@ TEST_F(Watcher, TheShowHideHotkeyClosesAndBringsBackTheRealPanel)
     EXPECT_EQ(rowNames(), QStringList { "Adobe Illustrator 2025" });
 }
 
-// The served application's drawn icon comes a moment after the panel shows; the header shows it then, and
-// the icon kept for the run is the new one.
-TEST_F(Watcher, TheServedApplicationsDrawnIconReplacesTheGenericOneInTheHeader)
+namespace {
+
+// Gives the bundle a drawing of one colour as its icon.
+void giveDrawnIcon(const QString& bundle, const char* colour)
 {
-    Platform::install(std::make_unique<LinuxFinderInfo>(
-        QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"), kelbotest::scaledTimeout(20000)));
-    QFile plist(release + "/Contents/Info.plist");
+    QFile plist(bundle + "/Contents/Info.plist");
     ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
     plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                 "<key>CFBundleVersion</key><string>29.0.0</string>"
-                "<key>CFBundleIconFile</key><string>ai.svg</string></dict></plist>\n");
+                "<key>CFBundleIconFile</key><string>icon.svg</string></dict></plist>\n");
     plist.close();
-    ASSERT_TRUE(QDir().mkpath(release + "/Contents/Resources"));
-    QFile svg(release + "/Contents/Resources/ai.svg");
+    ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/Resources"));
+    QFile svg(bundle + "/Contents/Resources/icon.svg");
     ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
-    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
-              "<rect width=\"64\" height=\"64\" fill=\"red\"/></svg>");
-    svg.close();
+    svg.write(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                         "<rect width=\"64\" height=\"64\" fill=\"")
+              + colour + "\"/></svg>");
+}
+
+} // namespace
+
+// The served application's drawn icon comes a moment after the panel shows; the header shows it then, and
+// the icon kept for the run is the new one. Another bundle's drawing that comes later is not the header's.
+TEST_F(Watcher, TheHeaderTakesTheServedApplicationsDrawnIconAndNoOtherBundles)
+{
+    Platform::install(std::make_unique<LinuxFinderInfo>(
+        QStringLiteral(KELBO_BUILD_DIR "/Kelbo.app/Contents/MacOS/Kelbo"), kelbotest::scaledTimeout(20000)));
+    ASSERT_NO_FATAL_FAILURE(giveDrawnIcon(release, "red"));
     workspace().packages << release;
     workspace().launch("com.adobe.illustrator", release);
     workspace().activate(release);
@@ -272,4 +283,13 @@ TEST_F(Watcher, TheServedApplicationsDrawnIconReplacesTheGenericOneInTheHeader)
     EXPECT_NE(centre(panel()->CanvasAppIcon->backdrop()), QColor(Qt::red)) << "drawn elsewhere, later";
     KTRY_COMPARE_WITH_TIMEOUT(centre(panel()->CanvasAppIcon->backdrop()), QColor(Qt::red), 30000);
     EXPECT_EQ(centre(Icon::GetIcon(FolderItem(release), 16)), QColor(Qt::red));
+
+    // A script bundle's icon, asked for as the Keyboard Shortcut window lists it.
+    const QString tool = QFileInfo(release).path() + "/Presets.localized/en_US/Scripts/Tool.app";
+    ASSERT_TRUE(QDir().mkpath(tool + "/Contents"));
+    ASSERT_NO_FATAL_FAILURE(giveDrawnIcon(tool, "blue"));
+    workspace().packages << tool;
+    EXPECT_NE(centre(Icon::GetIcon(FolderItem(tool), 16)), QColor(Qt::blue)) << "drawn elsewhere, later";
+    KTRY_COMPARE_WITH_TIMEOUT(centre(Icon::GetIcon(FolderItem(tool), 16)), QColor(Qt::blue), 30000);
+    EXPECT_EQ(centre(panel()->CanvasAppIcon->backdrop()), QColor(Qt::red));
 }
