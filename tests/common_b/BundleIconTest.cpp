@@ -13,9 +13,14 @@
 #include <QFileIconProvider>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace kelbotest;
 
@@ -187,6 +192,41 @@ const QByteArray kWhite24
 const QByteArray kWhite16
     = "printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1024 /dev/zero | tr '\\0' '\\377'";
 
+// A script that writes its process id to pidFile before the body.
+QString helperScriptTelling(const QString& folder, const QString& name, const QString& pidFile,
+                            const QByteArray& body)
+{
+    return helperScript(folder, name, "echo $$ > '" + pidFile.toUtf8() + "'; " + body);
+}
+
+// The process id a helper wrote, 0 before it has.
+pid_t toldPid(const QString& pidFile)
+{
+    QFile file(pidFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    return text.endsWith('\n') ? pid_t(text.trimmed().toInt()) : 0;
+}
+
+// Whether the process still runs: a zombie has ended, only its parent has yet to hear.
+bool runs(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the name, which may hold spaces.
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+void writeDrawing(const QString& bundle)
+{
+    QFile svg(bundle + "/Contents/Resources/ai.svg");
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(kRedDrawing);
+}
+
 } // namespace
 
 // A drawing is drawn by a helper process: the bundle has the icon it has without one until the picture comes,
@@ -198,38 +238,52 @@ TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericI
     const QString scripts = dir.filePath("helpers");
     ASSERT_TRUE(QDir().mkpath(scripts));
     const QByteArray drain = "cat >/dev/null; ";
+    // Each script tells its process id first: whatever it did, it is gone once nothing is pending.
+    const auto script = [&scripts](const char* name, const QByteArray& body) {
+        return helperScriptTelling(scripts, name, scripts + "/" + name + ".pid", body);
+    };
+    // A white square written by the shell alone: only a helper's own CPU time counts as work, not its
+    // children's.
+    const auto whiteFromShell = [](int size) {
+        const QByteArray side = "\\" + QByteArray::number(size, 8).rightJustified(3, '0');
+        return "printf '\\0\\0\\0" + side + "\\0\\0\\0" + side + "'; i=0; while [ $i -lt "
+            + QByteArray::number(size * size / 2)
+            + " ]; do printf '\\377\\377\\377\\377\\377\\377\\377\\377'; i=$((i+1)); done; ";
+    };
+    // Busy in the shell itself for about half a second here.
+    const QByteArray burn = "i=0; while [ $i -lt 300000 ]; do i=$((i+1)); done; ";
     struct Case {
         const char* name;
         QString program;
         QColor expected; // invalid: the generic application icon
-        int deadlineMs = 20000;
+        int stallMs = 20000;
     };
     const Case cases[] = {
         { "Kelbo's own helper, with a display that is not there", kKelbo, Qt::red },
-        { "a helper answering in the right layout",
-          helperScript(scripts, "right", drain + kWhite32 + "; " + kWhite16), Qt::white },
-        { "garbage", helperScript(scripts, "garbage", drain + "echo garbage"), QColor() },
-        { "a picture smaller than asked",
-          helperScript(scripts, "smaller", drain + kWhite24 + "; " + kWhite16), Qt::white },
+        { "a helper answering in the right layout", script("right", drain + kWhite32 + "; " + kWhite16),
+          Qt::white },
+        { "garbage", script("garbage", drain + "echo garbage"), QColor() },
+        { "a picture smaller than asked", script("smaller", drain + kWhite24 + "; " + kWhite16), Qt::white },
         { "a picture smaller than asked and a byte more",
-          helperScript(scripts, "more", drain + kWhite24 + "; " + kWhite16 + "; printf x"), QColor() },
+          script("more", drain + kWhite24 + "; " + kWhite16 + "; printf x"), QColor() },
         { "a byte short",
-          helperScript(
-              scripts, "short",
-              drain + kWhite32
-                  + "; printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1023 /dev/zero | tr '\\0' '\\377'"),
+          script("short",
+                 drain + kWhite32
+                     + "; printf '\\0\\0\\0\\020\\0\\0\\0\\020'; head -c 1023 /dev/zero | tr '\\0' '\\377'"),
           QColor() },
         { "a picture wider than asked, in fewer bytes than asked",
-          helperScript(
-              scripts, "wide",
-              drain + "printf '\\0\\0\\0\\050\\0\\0\\0\\010'; head -c 1280 /dev/zero | tr '\\0' '\\377'; "
-                  + kWhite16),
+          script("wide",
+                 drain + "printf '\\0\\0\\0\\050\\0\\0\\0\\010'; head -c 1280 /dev/zero | tr '\\0' '\\377'; "
+                     + kWhite16),
           QColor() },
-        { "megabytes without end", helperScript(scripts, "flood", drain + "exec cat /dev/zero"), QColor() },
+        { "megabytes without end", script("flood", drain + "exec cat /dev/zero"), QColor() },
         { "the right layout, then a failure",
-          helperScript(scripts, "fails", drain + kWhite32 + "; " + kWhite16 + "; exit 3"), QColor() },
-        { "crashing", helperScript(scripts, "crashes", drain + "kill -SEGV $$"), QColor() },
-        { "no answer ever", helperScript(scripts, "silent", "exec sleep 600"), QColor(), 300 },
+          script("fails", drain + kWhite32 + "; " + kWhite16 + "; exit 3"), QColor() },
+        { "crashing", script("crashes", drain + "kill -SEGV $$"), QColor() },
+        { "no answer ever", script("silent", "exec sleep 600"), QColor(), 300 },
+        { "stopped", script("stopped", "kill -STOP $$"), QColor(), 300 },
+        { "working on long past the time it may stall",
+          script("working", burn + whiteFromShell(32) + whiteFromShell(16)), Qt::white, 50 },
         { "no program", dir.filePath("missing"), QColor() },
     };
     // The helper draws offscreen whatever its environment says.
@@ -239,7 +293,7 @@ TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericI
     int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LinuxFinderInfo drawing(c.program, kelbotest::scaledTimeout(c.deadlineMs));
+        LinuxFinderInfo drawing(c.program, kelbotest::scaledTimeout(c.stallMs));
         const QString path = bundle(QString("Drawn %1.app").arg(++made), "ai.svg");
         QFile svg(path + "/Contents/Resources/ai.svg");
         ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
@@ -259,6 +313,8 @@ TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericI
             EXPECT_TRUE(samePicture(icon, genericIcon));
             EXPECT_FALSE(drawing.drawingsPending()) << "not drawn again";
         }
+        if (const pid_t helper = toldPid(c.program + ".pid"))
+            KTRY_VERIFY(!runs(helper));
     }
     qunsetenv("DISPLAY");
     qputenv("QT_QPA_PLATFORM", platform);
@@ -288,4 +344,133 @@ TEST_F(BundleIconTest, AHelperStillDrawingIsKilledWithTheFinderInfo)
     drawing.reset();
     EXPECT_LT(quitting.elapsed(), kelbotest::scaledTimeout(10000)) << "not waited for";
     EXPECT_EQ(::kill(helper, 0), -1) << "gone, and its exit collected";
+}
+
+// One helper at a time, each drawing in its turn: with a helper that fails beside a second copy of itself,
+// both drawings come.
+TEST_F(BundleIconTest, DrawingsAreDrawnOneHelperAtATime)
+{
+    const QByteArray lock = dir.filePath("lock").toUtf8();
+    // Holding the lock a while, so that a second copy started beside it finds it held.
+    const QString program = helperScript(dir.path(), "alone",
+                                         "mkdir '" + lock + "' || exit 1; cat >/dev/null; sleep 1; "
+                                             + kWhite32 + "; " + kWhite16 + "; rmdir '" + lock + "'");
+    LinuxFinderInfo drawing(program, kelbotest::scaledTimeout(20000));
+    QStringList told;
+    drawing.setIconChangedHandler([&told](const QString& changed) { told << changed; });
+    const QStringList paths { bundle("First.app", "ai.svg"), bundle("Second.app", "ai.svg") };
+    for (const QString& path : paths) {
+        writeDrawing(path);
+        drawing.fileIcon(path, 16);
+    }
+    KTRY_VERIFY_WITH_TIMEOUT(!drawing.drawingsPending(), 30000);
+    EXPECT_EQ(told.join(", "), paths.join(", "));
+    for (const QString& path : paths)
+        EXPECT_EQ(centre(drawing.fileIcon(path, 16)), Qt::white) << path.toStdString();
+}
+
+// Kelbo busy past the time a helper may stall (here without events, until the helper has done what it can
+// alone) does not make the helper late: what it answered, or answers once its drawing is written, comes.
+TEST_F(BundleIconTest, ADrawingComesAfterKelboWasBusyPastTheTimeAHelperMayStall)
+{
+    const QString pidFile = dir.filePath("helper.pid");
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int n;
+        bool endsAlone; // answers without its drawing, and ends
+    };
+    const Case cases[] = {
+        { "answered and ended", kWhite32 + "; " + kWhite16, 16, true },
+        { "answering once its drawing is written", "cat >/dev/null; " + kWhite32 + "; " + kWhite16, 16,
+          false },
+        { "an answer larger than the pipe holds",
+          "printf '\\0\\0\\1\\0\\0\\0\\1\\0'; head -c 262144 /dev/zero | tr '\\0' '\\377'; "
+          "printf '\\0\\0\\0\\200\\0\\0\\0\\200'; head -c 65536 /dev/zero | tr '\\0' '\\377'",
+          128, false },
+    };
+    // Long enough for the script's children, whose work is not the script's own, to answer within it.
+    const int stallMs = kelbotest::scaledTimeout(500);
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pidFile);
+        LinuxFinderInfo drawing(helperScriptTelling(dir.path(), QString("h%1").arg(made), pidFile, c.body),
+                                stallMs);
+        const QString path = bundle(QString("Busy %1.app").arg(++made), "ai.svg");
+        writeDrawing(path);
+        QStringList told;
+        drawing.setIconChangedHandler([&told](const QString& changed) { told << changed; });
+        QElapsedTimer busy;
+        busy.start();
+        drawing.fileIcon(path, c.n);
+        const auto doneAlone = [&] {
+            const pid_t helper = toldPid(pidFile);
+            return helper > 0 && (!c.endsAlone || !runs(helper));
+        };
+        while (!doneAlone() || busy.elapsed() < 2 * stallMs) {
+            ASSERT_LT(busy.elapsed(), kelbotest::scaledTimeout(30000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        KTRY_VERIFY_WITH_TIMEOUT(!drawing.drawingsPending(), 30000);
+        EXPECT_EQ(told.join(", "), path);
+        EXPECT_EQ(centre(drawing.fileIcon(path, c.n), c.n), Qt::white);
+    }
+}
+
+// A helper ends with the Kelbo that started it, even one killed while the helper's input is still open.
+TEST_F(BundleIconTest, AHelperWhoseKelboIsKilledEnds)
+{
+    int input[2];
+    int report[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    QByteArray program = kKelbo.toLocal8Bit();
+    char helperArgument[] = "--draw-icon";
+    char large[] = "32";
+    char small[] = "16";
+    char* argv[] = { program.data(), helperArgument, large, small, nullptr };
+    // A Kelbo of its own: starts the helper with its input from the pipe this test also holds open, tells its
+    // process id and waits to be killed. Only calls safe after fork in a process with threads.
+    const pid_t kelbo = ::fork();
+    ASSERT_GE(kelbo, 0);
+    if (kelbo == 0) {
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            ::execv(argv[0], argv);
+            ::_exit(127);
+        }
+        if (::write(report[1], &helper, sizeof helper) != sizeof helper)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(input[0]);
+    ::close(report[1]);
+    pid_t helper = 0;
+    const bool reported = ::read(report[0], &helper, sizeof helper) == sizeof helper;
+    ::close(report[0]);
+    // The helper asks for its end with Kelbo's before it limits itself.
+    const auto limited = [&helper] {
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(helper));
+        if (!limits.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : limits.readAll().split('\n'))
+            if (line.startsWith("Max cpu time"))
+                return !line.contains("unlimited");
+        return false;
+    };
+    const bool started = reported && helper > 0 && QTest::qWaitFor(limited, kelbotest::scaledTimeout(30000));
+    ::kill(kelbo, SIGKILL);
+    ::waitpid(kelbo, nullptr, 0);
+    const bool ended
+        = started && QTest::qWaitFor([&] { return !runs(helper); }, kelbotest::scaledTimeout(10000));
+    ::close(input[1]);
+    if (runs(helper))
+        ::kill(helper, SIGKILL);
+    // Orphaned to this process, when it is the subreaper.
+    ::waitpid(helper, nullptr, WNOHANG);
+    ASSERT_TRUE(started) << "the helper did not start";
+    EXPECT_TRUE(ended) << "the helper outlived its Kelbo";
 }

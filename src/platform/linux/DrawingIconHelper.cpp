@@ -2,18 +2,16 @@
 
 #include "platform/linux/DrawingIconProcess.h"
 
+#include <QFile>
 #include <QPixmap>
 
-DrawingIconHelper::DrawingIconHelper(QString program, int deadlineMs, Done done)
+DrawingIconHelper::DrawingIconHelper(QString program, int stallMs, Done done)
     : m_program(std::move(program))
-    , m_deadlineMs(deadlineMs)
+    , m_stallMs(stallMs)
     , m_done(std::move(done))
 {
-    m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] {
-        if (m_running)
-            finish(m_running, false);
-    });
+    m_watch.setSingleShot(true);
+    connect(&m_watch, &QTimer::timeout, this, &DrawingIconHelper::look);
 }
 
 DrawingIconHelper::~DrawingIconHelper()
@@ -66,7 +64,7 @@ void DrawingIconHelper::startNext()
         if (error == QProcess::FailedToStart)
             finish(process, false);
     });
-    m_deadline.start(m_deadlineMs);
+    m_watch.start(m_stallMs);
     process->start();
     // One that could not start is done with already.
     if (process != m_running)
@@ -74,6 +72,42 @@ void DrawingIconHelper::startNext()
     // Written as the helper reads; its input closes once all of it is written.
     process->write(m_current.drawing);
     process->closeWriteChannel();
+    m_seen = { 0, 0, process->bytesToWrite() };
+}
+
+void DrawingIconHelper::look()
+{
+    QProcess* const process = m_running;
+    if (!process)
+        return;
+    // What came while Kelbo was busy is taken first, without waiting: an answer that has come, or a helper
+    // that has ended, is never late.
+    process->waitForFinished(0);
+    if (process != m_running)
+        return;
+    if (working(process))
+        m_watch.start(m_stallMs);
+    else
+        finish(process, false);
+}
+
+bool DrawingIconHelper::working(QProcess* process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process->processId()));
+    // Gone already: its end comes through the event loop.
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The fields after the name, which may hold spaces: the state, then utime and stime at 11 and 12.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13 || fields[0].isEmpty())
+        return true;
+    const Work now { fields[11].toLongLong() + fields[12].toLongLong(), m_answer.size(),
+                     process->bytesToWrite() };
+    const Work before = std::exchange(m_seen, now);
+    // Runnable but not run (a busy machine), in an uninterruptible wait (the disk), or ended: not stopped.
+    const char state = fields[0][0];
+    return state == 'R' || state == 'D' || state == 'Z' || now != before;
 }
 
 void DrawingIconHelper::finish(QProcess* process, bool answered)
@@ -81,7 +115,7 @@ void DrawingIconHelper::finish(QProcess* process, bool answered)
     if (process != m_running)
         return;
     m_running = nullptr;
-    m_deadline.stop();
+    m_watch.stop();
     process->disconnect(this);
     QIcon icon;
     if (answered) {

@@ -80,9 +80,9 @@ bool isApplicationBundle(const QFileInfo& info)
 
 } // namespace
 
-LinuxFinderInfo::LinuxFinderInfo(QString drawingHelper, int drawingDeadlineMs)
+LinuxFinderInfo::LinuxFinderInfo(QString drawingHelper, int drawingStallMs)
     : m_drawingHelper(std::move(drawingHelper))
-    , m_drawingDeadlineMs(drawingDeadlineMs)
+    , m_drawingStallMs(drawingStallMs)
 {
 }
 
@@ -183,8 +183,8 @@ void LinuxFinderInfo::drawLater(const QString& bundle, int n, const QByteArray& 
         return;
     if (!m_drawings)
         m_drawings = std::make_unique<DrawingIconHelper>(
-            m_drawingHelper, m_drawingDeadlineMs, [this](const QString& key, int size, const QIcon& icon) {
-                // One that failed or took too long keeps the icon it has for the run.
+            m_drawingHelper, m_drawingStallMs, [this](const QString& key, int size, const QIcon& icon) {
+                // One that failed or stopped keeps the icon it has for the run.
                 if (icon.isNull())
                     return;
                 m_bundleIcons.insert({ key, size }, icon);

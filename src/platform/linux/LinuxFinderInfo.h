@@ -15,14 +15,15 @@ class QFileIconProvider;
 class LinuxFinderInfo : public FinderInfo
 {
 public:
-    // How long a drawing's helper may take before it is killed and the drawing's bundle keeps the icon it
-    // has without it.
-    static constexpr int kDrawingDeadlineMs = 2500;
+    // How long a drawing's helper may show no sign of work (CPU time used, its answer or its drawing moving
+    // on) before it is taken to have stopped: it is killed and the drawing's bundle keeps the icon it has
+    // without it. The helper's work itself is bounded by its CPU limit, not by this.
+    static constexpr int kDrawingStallMs = 2500;
 
     // Drawings are drawn by the helper program (Kelbo's own, beside this process's), one at a time; none
     // are drawn without one.
     explicit LinuxFinderInfo(QString drawingHelper = defaultDrawingHelper(),
-                             int drawingDeadlineMs = kDrawingDeadlineMs);
+                             int drawingStallMs = kDrawingStallMs);
     ~LinuxFinderInfo() override;
 
     static QString defaultDrawingHelper();
@@ -55,6 +56,6 @@ private:
     mutable std::unique_ptr<QFileIconProvider> m_iconProvider;
     mutable QPointer<QStyle> m_iconProviderStyle;
     const QString m_drawingHelper;
-    const int m_drawingDeadlineMs;
+    const int m_drawingStallMs;
     mutable std::unique_ptr<DrawingIconHelper> m_drawings;
 };
