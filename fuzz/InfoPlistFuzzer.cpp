@@ -4,9 +4,9 @@
 // that is a whole number, and a full version that is the two texts joined by ".".
 #include "FuzzPorts.h"
 #include "common/General.h"
-#include "illustrator/PropertyList.h"
 #include "illustrator/forIllustrator.h"
 #include "platform/Platform.h"
+#include "platform/PropertyList.h"
 
 #include <QDateTime>
 #include <QDir>

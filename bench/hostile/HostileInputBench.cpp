@@ -44,10 +44,25 @@
 //   polyline of 40,000 vertices within ±30,000, 2,000 triangles across ±10⁶. A normal drawing shows
 //   184 / 199 ms after the call. The .icns and the PNG beside them stay in process: 0.3 / 1.2 ms and
 //   0.25 / 0.4 ms.
+// - XML others can hand the user, each kind at its cap (medians of 3, load 4-7, December 2026; offscreen /
+//   X11): an Info.plist of 4 MB with 360,000 attributes on its <dict>, an entity of 4,000 characters
+//   referenced 1.4 million times in text or in an attribute value, entities nesting others, arrays nested
+//   600,000 deep, the same declaring a namespace each: refused before any XML reader runs, 12-47 ms for the
+//   bundle's icon or its version data (reading the file), 4 MB at the peak (the file). Was 4.3-7.4 s for
+//   25,000 attributes (239 KB), about 16 times more at the cap. A benign one of 45,000 keys is read:
+//   248 / 174 ms for the icon, 238 / 141 ms for the version data, 20 MB at the peak; its version data took
+//   three readings a switch, 374-490 ms. The busiest one within the bounds (8 namespaces declared on each of
+//   64 levels, 8 attributes of prefixes declared at the top on each of 55,000 elements) 265-304 / 157-179
+//   ms, 21 MB. A drawing of 1 MB of each kind costs Kelbo's main thread 4-7 ms until fileIcon() returns,
+//   1 MB at the peak (the file); the helper ends the costly ones by its CPU limit or at their first error,
+//   0.4-2.2 s after the call (was 11-107 s in Kelbo's own process, up to 2.75 GB at the peak); 10,000
+//   shapes (400 KB) show 161 / 171 ms after the call.
 #include "../BenchHome.h"
 #include "app/App.h"
 #include "illustrator/forIllustrator.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
+#include "platform/linux/IconFileReader.h"
 #include "platform/linux/LinuxFinderInfo.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -336,6 +351,177 @@ void BM_RunnerOnAPipe(benchmark::State& state)
 }
 BENCHMARK(BM_RunnerOnAPipe)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// The XML that others can hand the user, each kind just under its file cap (4 MB for an Info.plist, 1 MB for
+// a drawing): many attributes on one element; an entity of 4,000 characters referenced in text, in attribute
+// values, and through nested entities; elements nested deep, and nested deep each declaring a namespace; and
+// benign files of many keys or elements, which are read; and, for an Info.plist, the busiest one within the
+// bounds that is read: namespaces declared 8 to an element 64 levels deep, and below them elements with 8
+// attributes each, all of prefixes declared at the top.
+enum class XmlKind {
+    Attributes,
+    EntityInText,
+    EntityInValues,
+    NestedEntities,
+    Deep,
+    DeepNamespaces,
+    Benign,
+    Busy
+};
+
+// The entity of the document type, and how to reference it, for the kinds that use one.
+QByteArray entityDocType(const QByteArray& root, XmlKind kind)
+{
+    if (kind == XmlKind::NestedEntities)
+        return "<!DOCTYPE " + root + " [<!ENTITY a \"" + QByteArray(40, 'x') + "\"><!ENTITY b \""
+            + QByteArray("&a;").repeated(10) + "\"><!ENTITY e \"" + QByteArray("&b;").repeated(10) + "\">]>";
+    return "<!DOCTYPE " + root + " [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>";
+}
+
+// The body of a document of that kind: what comes before the repeated part, the part, what closes it.
+struct XmlShape {
+    QByteArray head, unit, tail;
+};
+
+QByteArray filled(const XmlShape& shape, qint64 cap)
+{
+    const qint64 room = cap - 1024 - shape.head.size() - shape.tail.size();
+    return shape.head + shape.unit.repeated(room / shape.unit.size()) + shape.tail;
+}
+
+// Attributes of names all different (a repeated one ends the reading at once), as many as fill the cap.
+QByteArray withAttributes(const QByteArray& head, const QByteArray& tail, qint64 cap)
+{
+    QByteArray bytes = head;
+    for (int i = 0; bytes.size() + tail.size() + 24 < cap - 1024; ++i)
+        bytes += " a" + QByteArray::number(i) + "=\"1\"";
+    return bytes + tail;
+}
+
+const char* kXmlKindNames[] = { "attributes",
+                                "entity in text",
+                                "entity in values",
+                                "nested entities",
+                                "deep",
+                                "deep, a namespace on each",
+                                "benign",
+                                "busiest within bounds" };
+
+// An Info.plist naming the icon "ai", of that kind at the cap.
+QByteArray hostilePlist(XmlKind kind)
+{
+    const QByteArray apple = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray named = "<key>CFBundleVersion</key><string>29.0.0</string>"
+                             "<key>CFBundleIconFile</key><string>ai</string>";
+    const QByteArray entity = xml + entityDocType("plist", kind) + "<plist version=\"1.0\"><dict>" + named;
+    switch (kind) {
+    case XmlKind::Attributes:
+        return withAttributes(xml + apple + "<plist version=\"1.0\"><dict", ">" + named + "</dict></plist>",
+                              RegularFile::kMaxSize);
+    case XmlKind::EntityInText:
+    case XmlKind::NestedEntities:
+        return filled({ entity + "<key>T</key><string>", "&e;", "</string></dict></plist>" },
+                      RegularFile::kMaxSize);
+    case XmlKind::EntityInValues:
+        return filled({ xml + entityDocType("plist", kind) + "<plist version=\"1.0\"><dict t=\"", "&e;",
+                        "\">" + named + "</dict></plist>" },
+                      RegularFile::kMaxSize);
+    case XmlKind::Deep:
+        return filled(
+            { xml + apple + "<plist version=\"1.0\"><dict>" + named + "<key>D</key>", "<array>", "" },
+            RegularFile::kMaxSize);
+    case XmlKind::DeepNamespaces:
+        return filled({ xml + apple + "<plist version=\"1.0\"><dict>" + named + "<key>D</key>",
+                        "<array xmlns:n=\"urn:n\">", "" },
+                      RegularFile::kMaxSize);
+    case XmlKind::Busy: {
+        QByteArray head = xml + apple + "<plist version=\"1.0\"";
+        for (int i = 0; i < 7; ++i)
+            head += " xmlns:p" + QByteArray::number(i) + "=\"urn:p\"";
+        head += "><dict>" + named + "<key>B</key>";
+        QByteArray tail = "</dict></plist>";
+        for (int level = 0; level < 63; ++level) {
+            head += "<array";
+            for (int i = 0; i < 8; ++i)
+                head += " xmlns:l" + QByteArray::number(level) + "_" + QByteArray::number(i) + "=\"urn:l\"";
+            head += ">";
+            tail.prepend("</array>");
+        }
+        return filled(
+            { head,
+              "<p0:string p0:a=\"\" p1:b=\"\" p2:c=\"\" p3:d=\"\" p4:e=\"\" p5:f=\"\" p6:g=\"\" p6:h=\"\"/>",
+              tail },
+            RegularFile::kMaxSize);
+    }
+    case XmlKind::Benign:
+        return filled({ xml + apple + "<plist version=\"1.0\">\n<dict>\n" + named,
+                        "\t<key>CFBundleURLTypeName</key>\n\t<string>com.example.document.type</string>\n",
+                        "</dict>\n</plist>\n" },
+                      RegularFile::kMaxSize);
+    }
+    return {};
+}
+
+// A drawing of that kind at the cap; the benign one is 10,000 shapes (300 KB).
+QByteArray hostileDrawing(XmlKind kind)
+{
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">";
+    const qint64 cap = IconFileReader::kMaxDrawingBytes;
+    switch (kind) {
+    case XmlKind::Attributes:
+        return withAttributes(svg + "<rect width=\"32\" height=\"32\"", "/></svg>", cap);
+    case XmlKind::EntityInText:
+    case XmlKind::NestedEntities:
+        return filled({ entityDocType("svg", kind) + svg + "<desc>", "&e;", "</desc></svg>" }, cap);
+    case XmlKind::EntityInValues:
+        return filled({ entityDocType("svg", kind) + svg + "<desc id=\"", "&e;", "\"/></svg>" }, cap);
+    case XmlKind::Deep:
+        return filled({ svg, "<g>", "" }, cap);
+    case XmlKind::DeepNamespaces:
+        return filled({ svg, "<g xmlns:n=\"urn:n\">", "" }, cap);
+    case XmlKind::Benign:
+    case XmlKind::Busy:
+        return svg + QByteArray("<rect x=\"1\" y=\"1\" width=\"2\" height=\"2\"/>").repeated(10000)
+            + "</svg>";
+    }
+    return {};
+}
+
+QList<QString> g_plists; // by XmlKind
+
+// A bundle's Info.plist of each kind, read for its icon (second argument 0: LinuxFinderInfo::fileIcon, which
+// shows the bundle's own icon when the Info.plist is read) and for its version data as on a switch to
+// Illustrator (1: forIllustrator::CheckAIVersions). read says whether the Info.plist was taken.
+void BM_InfoPlist(benchmark::State& state)
+{
+    const QString path = g_plists.at(state.range(0));
+    const bool forIcon = state.range(1) == 0;
+    state.SetLabel(std::string(kXmlKindNames[state.range(0)]) + (forIcon ? ", icon" : ", versions"));
+    bool read = false;
+    {
+        PeakMemory peak(state);
+        for (auto _ : state) {
+            if (forIcon) {
+                const LinuxFinderInfo finder;
+                QIcon icon;
+                peak.measure([&] { icon = finder.fileIcon(path, 16); });
+                read = icon.pixmap(16).toImage().pixelColor(8, 8) == QColor(Qt::red);
+            } else {
+                forIllustrator::AIVersion version;
+                peak.measure([&] { version = forIllustrator::CheckAIVersions(FolderItem(path)); });
+                read = version.major == 29;
+            }
+        }
+    }
+    state.counters["read"] = read;
+    state.counters["file_kb"] = double(QFileInfo(path + "/Contents/Info.plist").size()) / 1024;
+}
+BENCHMARK(BM_InfoPlist)
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, int(XmlKind::Busy), 1), { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Registered once the drawings are made.
 void registerDrawnIcons()
 {
@@ -410,6 +596,11 @@ int main(int argc, char** argv)
                       QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
                                  "<circle cx=\"32\" cy=\"32\" r=\"28\" fill=\"orange\"/>"
                                  "<path d=\"M20 44 L32 16 L44 44 Z\" fill=\"white\"/></svg>") });
+    for (const XmlKind kind :
+         { XmlKind::Attributes, XmlKind::EntityInText, XmlKind::EntityInValues, XmlKind::NestedEntities,
+           XmlKind::Deep, XmlKind::DeepNamespaces, XmlKind::Benign })
+        drawings.append({ "xml-" + QByteArray(kXmlKindNames[int(kind)]).replace(' ', '-').replace(",", ""),
+                          hostileDrawing(kind) });
     for (const auto& [name, bytes] : drawings) {
         QFile file("/tmp/svgfamily/" + QString::fromLatin1(name) + ".svg");
         if (file.open(QIODevice::WriteOnly))
@@ -420,6 +611,17 @@ int main(int argc, char** argv)
     g_drawn.append({ "well-formed.icns", g_wellFormed });
     g_drawn.append({ "ai.png", iconBundle("Png.app", { "ai.png" }, png(64)) });
     registerDrawnIcons();
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    for (int kind = 0; kind <= int(XmlKind::Busy); ++kind) {
+        const QString path = iconBundle(QStringLiteral("Plist%1.app").arg(kind), {}, {});
+        QFile plist(path + "/Contents/Info.plist");
+        plist.open(QIODevice::WriteOnly);
+        plist.write(hostilePlist(XmlKind(kind)));
+        plist.close();
+        red.save(path + "/Contents/Resources/ai.png");
+        g_plists.append(path);
+    }
 
     std::thread illustrator(peer);
     QSignalSpy launched(&Platform::workspace(), &Workspace::applicationLaunched);

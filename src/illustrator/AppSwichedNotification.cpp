@@ -76,7 +76,8 @@ void runAppSwiched()
     Preferences::pIsHidePanel = wasHidden;
 
     const FolderItem bundle(front.bundlePath);
-    App::instance().curentAppVersion = forIllustrator::CheckAIVersion(bundle);
+    const forIllustrator::AIVersion version = forIllustrator::CheckAIVersions(bundle);
+    App::instance().curentAppVersion = version.major;
     if (!isFrontIllustrator) {
         isFrontIllustrator = true;
         HotkeyNEW::activate();
@@ -85,7 +86,7 @@ void runAppSwiched()
         forFinderLabel::getFinderLabelColorArray();
     if (Preferences::pIsHidePanel)
         PanelWindow::instance()->setVisible(false);
-    MakePanelWindow(bundle);
+    MakePanelWindow(bundle, version);
     // The folder three levels above the executable: the one whose name ends in ".app".
     const FolderItem app = FolderItem(front.executablePath).Parent().Parent().Parent();
     QPointer<PanelWindow> panel = PanelWindow::instance();
@@ -98,6 +99,11 @@ void runAppSwiched()
 }
 
 void MakePanelWindow(const FolderItem& bundle)
+{
+    MakePanelWindow(bundle, forIllustrator::CheckAIVersions(bundle));
+}
+
+void MakePanelWindow(const FolderItem& bundle, const forIllustrator::AIVersion& version)
 {
     PanelWindow* panel = PanelWindow::instance();
     panel->CanvasAppIcon->setBackdrop(Icon::GetIcon(bundle, 16));
@@ -114,15 +120,15 @@ void MakePanelWindow(const FolderItem& bundle)
 
     App& app = App::instance();
     app.curentAppNativePath = bundle.NativePath();
-    app.curentAppVersion = forIllustrator::CheckAIVersion(bundle);
-    app.curentAppVersionFull = forIllustrator::CheckAIVersionFull(bundle);
+    app.curentAppVersion = version.major;
+    app.curentAppVersionFull = version.full;
 
     QString name = bundle.DisplayName();
     // The name may show its extension (a Finder set to show them all, or a file system without hidden
     // extensions); the plain application name still says nothing of the version.
     if (name.compare(QLatin1String("Adobe Illustrator"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("Adobe Illustrator.app"), Qt::CaseInsensitive) == 0)
-        name = forIllustrator::CheckAIBundleDisplayName(bundle);
+        name = version.displayName;
     panel->LabelAdobeAppName->setText(AdobeAppShortName(name) + QStringLiteral(" (")
                                       + app.curentAppVersionFull + QLatin1Char(')'));
     if (!name.isEmpty()) {

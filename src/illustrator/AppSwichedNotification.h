@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FolderItem.h"
+#include "illustrator/forIllustrator.h"
 
 #include <QString>
 
@@ -19,8 +20,10 @@ void stop();
 // Handles one switch for whichever application is in front now.
 void runAppSwiched();
 
-// Dresses the panel for that Illustrator bundle and makes it the served Illustrator.
+// Dresses the panel for that Illustrator bundle and makes it the served Illustrator; with its version data
+// when they have been read already.
 void MakePanelWindow(const FolderItem& bundle);
+void MakePanelWindow(const FolderItem& bundle, const forIllustrator::AIVersion& version);
 
 // The application name without its first "Adobe " and its first ".app".
 QString AdobeAppShortName(const QString& name);

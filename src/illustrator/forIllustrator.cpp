@@ -4,8 +4,8 @@
 #include "common/General.h"
 #include "common/MainThreadExecutor.h"
 #include "illustrator/AppleScriptTemplates.h"
-#include "illustrator/PropertyList.h"
 #include "platform/Platform.h"
+#include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 #include "platform/ScriptHost.h"
 #include "platform/Workspace.h"
@@ -61,6 +61,20 @@ QString readInfoPlistKey(const FolderItem& plist, const QString& key)
 {
     const std::optional<QVariantMap> dict = readInfoPlist(plist);
     return dict ? General::CFObjectMBStoString(dict->value(key)) : QString();
+}
+
+// The whole number a version text begins with, as a number reader takes it; 0 when it begins with none.
+double majorVersion(const QString& version)
+{
+    if (version.isEmpty())
+        return 0;
+    static const QRegularExpression leadingNumber(
+        QStringLiteral("^\\s*[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = leadingNumber.match(version);
+    if (!match.hasMatch())
+        return 0;
+    const double value = match.captured().trimmed().toDouble();
+    return std::isfinite(value) ? std::floor(value) : 0;
 }
 
 } // namespace
@@ -169,39 +183,34 @@ FolderItem ScriptsFolder(const FolderItem& app)
 
 double CheckAIVersion(const FolderItem& bundle)
 {
-    const FolderItem plist = findInfoPlist(bundle);
-    return plist.isNull() ? 0 : GetVersionInPlist(plist);
+    return CheckAIVersions(bundle).major;
 }
 
 QString CheckAIVersionFull(const FolderItem& bundle)
+{
+    return CheckAIVersions(bundle).full;
+}
+
+QString CheckAIBundleDisplayName(const FolderItem& bundle)
+{
+    return CheckAIVersions(bundle).displayName;
+}
+
+AIVersion CheckAIVersions(const FolderItem& bundle)
 {
     // An Info.plist that cannot be read has no version at all, not an empty one.
     const std::optional<QVariantMap> dict = readInfoPlist(findInfoPlist(bundle));
     if (!dict)
         return {};
-    return General::CFObjectMBStoString(dict->value(kInfoPlistKeyVersion)) + QLatin1Char('.')
-        + General::CFObjectMBStoString(dict->value(kInfoPlistKeyBuild));
-}
-
-QString CheckAIBundleDisplayName(const FolderItem& bundle)
-{
-    const FolderItem plist = findInfoPlist(bundle);
-    return plist.isNull() ? QString() : GetBundleDisplayName(plist);
+    const QString version = General::CFObjectMBStoString(dict->value(kInfoPlistKeyVersion));
+    return { majorVersion(version),
+             version + QLatin1Char('.') + General::CFObjectMBStoString(dict->value(kInfoPlistKeyBuild)),
+             General::CFObjectMBStoString(dict->value(kInfoPlistKeyDisplayName)) };
 }
 
 double GetVersionInPlist(const FolderItem& plist)
 {
-    const QString version = GetBundleVersion(plist);
-    if (version.isEmpty())
-        return 0;
-    // The decimal number the text begins with, as a number reader takes it.
-    static const QRegularExpression leadingNumber(
-        QStringLiteral("^\\s*[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch match = leadingNumber.match(version);
-    if (!match.hasMatch())
-        return 0;
-    const double value = match.captured().trimmed().toDouble();
-    return std::isfinite(value) ? std::floor(value) : 0;
+    return majorVersion(GetBundleVersion(plist));
 }
 
 QString GetBundleVersion(const FolderItem& plist)

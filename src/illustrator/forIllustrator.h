@@ -61,6 +61,13 @@ bool makeRunAppleScriptResultBoolean(const QString& source);
 double CheckAIVersion(const FolderItem& bundle);
 QString CheckAIVersionFull(const FolderItem& bundle);
 QString CheckAIBundleDisplayName(const FolderItem& bundle);
+// The three at once, from one reading of the Info.plist: each reading of a large one takes its time.
+struct AIVersion {
+    double major = 0;
+    QString full;
+    QString displayName;
+};
+AIVersion CheckAIVersions(const FolderItem& bundle);
 
 // The Scripts folder of an Illustrator installation, in the "Presets.localized" folder beside the
 // application (a localized folder, or the language folder's); none when it has none.

@@ -1,5 +1,6 @@
-#include "illustrator/PropertyList.h"
+#include "platform/PropertyList.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,3 +67,133 @@ TEST(PropertyList, DeepNestingIsRefusedNotRecursedForever)
 }
 
 } // namespace
+
+namespace {
+
+// Elements nested n deep, the innermost holding text.
+QByteArray nested(int n)
+{
+    return QByteArray("<a>").repeated(n) + "x" + QByteArray("</a>").repeated(n);
+}
+
+QByteArray attributes(int n)
+{
+    QByteArray tag = "<dict";
+    for (int i = 0; i < n; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"1\"";
+    return tag + "/>";
+}
+
+} // namespace
+
+// The one-pass check before the reader runs: each thing that makes a reader's work grow faster than its text
+// is refused, and what a property list holds around it is passed over as the reader does.
+TEST(PropertyList, TheCheckBeforeReadingRefusesWhatNoPropertyListNeeds)
+{
+    const QByteArray entity = "<!DOCTYPE plist [<!ENTITY e \"x\">]>";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool within;
+    };
+    const Case cases[] = {
+        { "an internal subset", entity + "<plist/>", false },
+        { "an internal subset after the literals",
+          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\" []><plist/>", false },
+        { "a document type whose literals hold [ and >",
+          "<!DOCTYPE plist PUBLIC \"-//A[p>p//EN\" 'http://x/[a>b].dtd'><plist/>", true },
+        { "an entity referenced in text", "<string>&e;</string>", false },
+        { "an entity referenced in a value", "<plist version=\"&e;\"/>", false },
+        { "an entity referencing another",
+          "<!DOCTYPE p [<!ENTITY a \"xx\"><!ENTITY b \"&a;&a;\">]><p>&b;</p>", false },
+        { "the predefined entities and character references",
+          "<string a=\"&lt;&#65;\">&lt;&gt;&amp;&apos;&quot;&#65;&#x4a;</string>", true },
+        { "a reference without its semicolon", "<string>&amp</string>", false },
+        { "a character reference without digits", "<string>&#x;</string>", false },
+        { "more attributes than a property list uses", attributes(PropertyList::kMaxAttributes + 1), false },
+        { "as many as may be", attributes(PropertyList::kMaxAttributes), true },
+        { "a > in a quoted value, more attributes after it",
+          "<dict a=\"x>y\"" + attributes(PropertyList::kMaxAttributes).mid(5), false },
+        { "= in quoted values", "<plist version=\"1.0\" a='==========' b=\"=\"/>", true },
+        { "values nested as deep as may be, in <plist> and the top dictionary",
+          nested(PropertyList::kMaxDepth + 2), true },
+        { "one level deeper", nested(PropertyList::kMaxDepth + 3), false },
+        { "empty elements, which nest nothing", QByteArray("<a/>").repeated(1000), true },
+        { "markup in comments, CDATA sections and processing instructions",
+          "<!-- " + entity + " &e; " + attributes(20) + " --><p><![CDATA[&e; " + attributes(20)
+              + " ]]><?pi &e; " + attributes(20) + " ?></p>",
+          true },
+        { "an entity after a comment", "<!-- x -->&e;", false },
+        { "a declaration other than the document type", "<!ENTITY e \"x\">", false },
+        { "a comment without its end", "<!-- x", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PropertyList::withinBounds(QByteArrayView(c.text)), c.within) << "UTF-8";
+        EXPECT_EQ(PropertyList::withinBounds(QString::fromUtf8(c.text)), c.within) << "decoded";
+    }
+}
+
+// Each kind the check refuses, in a property list that the reader alone would take.
+TEST(PropertyList, APropertyListOutsideTheBoundsIsNotRead)
+{
+    const QByteArray value = "<key>CFBundleIconFile</key><string>ai</string>";
+    QList<QByteArray> refused = {
+        "<!DOCTYPE plist [<!ENTITY e \"ai\">]><plist><dict><key>CFBundleIconFile</key><string>&e;</string>"
+        "</dict></plist>",
+        "<plist><dict a0=\"\" a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\">" + value
+            + "</dict></plist>",
+    };
+    // In UTF-16 a character of a name may hold the byte of ">": the check reads characters, as the reader
+    // does.
+    const auto utf16 = [&value](int attributes) {
+        QString tag = QString::fromUtf8("<dict x\u3E41=\"\"");
+        for (int i = 1; i < attributes; ++i)
+            tag += QStringLiteral(" a%1=\"\"").arg(i);
+        QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist>" + tag + ">"
+                                  + QString::fromUtf8(value) + "</dict></plist>"));
+    };
+    refused.append(utf16(PropertyList::kMaxAttributes + 1));
+    for (const QByteArray& bytes : refused)
+        EXPECT_FALSE(PropertyList::readDictionary(bytes).has_value()) << bytes.constData();
+    EXPECT_TRUE(PropertyList::readDictionary("<plist><dict a=\"\">" + value + "</dict></plist>").has_value());
+    EXPECT_TRUE(PropertyList::readDictionary(utf16(PropertyList::kMaxAttributes)).has_value());
+}
+
+// Comments, CDATA, processing instructions, references and quoted values as writers put them, in UTF-8 and
+// UTF-16, and values nested as deep as the reader takes them.
+TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
+{
+    QByteArray deep = "<string>deep</string>";
+    for (int i = 1; i < PropertyList::kMaxDepth; ++i)
+        deep = "<array>" + deep + "</array>";
+    const QString body = QString::fromUtf8(
+        "<!-- <dict> &nbsp; <key>Hidden</key> -->\n"
+        "<?editor note=\"a > b\"?>\n"
+        "<plist version=\"1.0\" note=\"a > b &amp; c\">\n<dict>\n"
+        "\t<key>Text</key><string><![CDATA[<b> & ]]>&lt;&#x65E5;&#26412;&gt; &apos;&quot;</string>\n"
+        "\t<key>Nested</key><dict><key>List</key><array><dict><key>n</key><integer> 3 </integer></dict>"
+        "<array/></array></dict>\n"
+        "\t<key>Deep</key>"
+        + deep + "\n</dict>\n</plist>\n<!-- after -->\n");
+    const QByteArray utf8Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    const QString utf16Head = QString::fromUtf8(utf8Head).replace("UTF-8", "UTF-16");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    for (const QByteArray& bytes : { utf8Head + body.toUtf8(), QByteArray(utf16(utf16Head + body)) }) {
+        const auto dict = PropertyList::readDictionary(bytes);
+        ASSERT_TRUE(dict.has_value());
+        EXPECT_EQ(dict->keys(), (QStringList { "Deep", "Nested", "Text" }));
+        EXPECT_EQ(dict->value("Text").toString(), QString::fromUtf8("<b> & <日本> '\""));
+        const QVariantList list = dict->value("Nested").toMap().value("List").toList();
+        ASSERT_EQ(list.size(), 2);
+        EXPECT_EQ(list.at(0).toMap().value("n").toLongLong(), 3);
+        EXPECT_EQ(list.at(1).toList(), QVariantList());
+        QVariant v = dict->value("Deep");
+        for (int i = 1; i < PropertyList::kMaxDepth; ++i)
+            v = v.toList().value(0);
+        EXPECT_EQ(v.toString(), "deep");
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/linux/IconFileReader.h"
 
+#include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 #include "platform/linux/PngPicture.h"
 
@@ -15,25 +16,14 @@
 
 namespace {
 
-// The value of CFBundleIconFile in an XML Info.plist, empty when there is none.
+// The text of CFBundleIconFile in the Info.plist, empty when there is none or the file is not a property
+// list.
 QString bundleIconName(const QString& plistPath)
 {
     const std::optional<QByteArray> bytes = RegularFile::read(plistPath);
-    if (!bytes)
-        return {};
-    QXmlStreamReader xml(*bytes);
-    bool wanted = false;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("key"))
-            wanted = xml.readElementText() == QLatin1String("CFBundleIconFile");
-        else if (wanted && xml.name() == QLatin1String("string"))
-            return xml.readElementText();
-        else
-            wanted = false;
-    }
-    return {};
+    const std::optional<QVariantMap> dict = bytes ? PropertyList::readDictionary(*bytes) : std::nullopt;
+    const QVariant name = dict ? dict->value(QStringLiteral("CFBundleIconFile")) : QVariant();
+    return name.typeId() == QMetaType::QString ? name.toString() : QString();
 }
 
 // An .icns with every size up to 1,024 pixels stays well below this.
@@ -399,7 +389,8 @@ QIcon iconFromBytes(const QByteArray& bytes, IconFormat format, int n, IconBudge
 } // namespace
 
 // Each file is read in the format its name gives, never in one its bytes suggest. All the files tried share
-// one budget. A plain drawing ends the search: it is drawn elsewhere.
+// one budget. A drawing ends the search: it is drawn, and checked to be plain XML, elsewhere, as even
+// reading it can cost more than its bytes.
 IconFileReader::BundleIcon IconFileReader::bundleIcon(const QString& path, int n)
 {
     const QDir contents(path + QStringLiteral("/Contents"));
@@ -416,11 +407,8 @@ IconFileReader::BundleIcon IconFileReader::bundleIcon(const QString& path, int n
         if (const std::optional<QByteArray> bytes
             = RegularFile::read(resources.filePath(candidate),
                                 format == IconFormat::Svg ? kMaxDrawingBytes : kMaxIconBytes)) {
-            if (format == IconFormat::Svg) {
-                if (isPlainDrawing(*bytes))
-                    return { QIcon(), *bytes };
-                continue;
-            }
+            if (format == IconFormat::Svg)
+                return { QIcon(), *bytes };
             const QIcon icon = iconFromBytes(*bytes, format, n, budget);
             if (!icon.isNull())
                 return { icon, {} };

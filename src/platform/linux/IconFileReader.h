@@ -14,10 +14,11 @@ namespace IconFileReader {
 // icon is a small part of this. A larger one is not read.
 inline constexpr qint64 kMaxDrawingBytes = 1024 * 1024;
 
-// A drawing is not drawn here: its cost follows how far its shapes reach, not its bytes.
+// A drawing is not read here: its cost follows how far its shapes reach, and the XML reader's how its
+// elements and entities are made, not its bytes.
 struct BundleIcon {
     QIcon icon; // null when there is none, or it is a drawing
-    QByteArray drawing; // the plain drawing's bytes, to be drawn by drawingPictures() where time is bounded
+    QByteArray drawing; // the drawing's bytes, to be drawn by drawingPictures() where time is bounded
 };
 
 // The picture a bundle's Info.plist names in Contents/Resources, as two bitmaps for n points on standard and
@@ -26,7 +27,8 @@ struct BundleIcon {
 BundleIcon bundleIcon(const QString& bundlePath, int n);
 
 // The drawing at each of these pixel sizes, fitting within size×size with its proportions kept; empty when
-// it cannot be drawn within bounds. It may take as long as its shapes reach far.
+// it is not plain XML or cannot be drawn within bounds. It may take as long as its shapes reach far, or its
+// XML takes to read.
 QList<QImage> drawingPictures(const QByteArray& drawing, const QList<int>& sizes);
 
 } // namespace IconFileReader
