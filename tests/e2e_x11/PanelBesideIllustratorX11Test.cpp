@@ -311,8 +311,17 @@ TEST_F(PanelBesideIllustrator, ThePanelsMenusStayOpenUntilTheUserChooses)
         QTest::qWaitFor([&] { return kelboWindows("Preferences").isEmpty() && !panel().isEmpty(); }, kWait))
         << "back to Illustrator with its panel: " << kelboWindows();
 
-    // The row context menu.
+    // The row context menu. Kelbo hears of the switches that closing Preferences made a moment after the window
+    // manager: until then its panel may hide and come back with its list made anew, and a click on a row of
+    // the list being made finds none.
     activate(aiWindow);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return staysTrue(
+                [&] { return QString::number(activeWindow()) == aiWindow && !panel().isEmpty(); }, 1000);
+        },
+        kWait))
+        << kelboWindows();
     click(panel(), 60, rowY(0), 3);
     expectPopUpStaysOpen("the row context menu");
     choose({ "Show in Finder", "Register Keyboard Shortcut..." }, 1);
