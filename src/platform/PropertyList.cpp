@@ -121,18 +121,30 @@ private:
         return false;
     }
 
+    // Whether c opens, closes or lies inside a quoted literal or value, the quote it is in kept up to date.
+    static bool passQuote(char16_t c, char16_t& quote)
+    {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            return true;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+            return true;
+        }
+        return false;
+    }
+
     // Its literals may hold "[" and ">"; anywhere else "[" opens an internal subset.
     bool skipDocumentType()
     {
         char16_t quote = 0;
         for (; m_at < m_text.size(); ++m_at) {
             const char16_t c = at(m_at);
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'[') {
+            if (passQuote(c, quote))
+                continue;
+            if (c == u'[') {
                 return false;
             } else if (c == u'>') {
                 ++m_at;
@@ -154,12 +166,11 @@ private:
                     return false;
                 continue;
             }
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'=') {
+            if (passQuote(c, quote)) {
+                ++m_at;
+                continue;
+            }
+            if (c == u'=') {
                 if (++attributes > kMaxAttributes)
                     return false;
             } else if (c == u'>') {

@@ -6,6 +6,7 @@
 #include "support/FakeFinderInfo.h"
 #include "support/FakePlatform.h"
 #include "support/FakeWorkspace.h"
+#include "support/X11Session.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,17 +210,6 @@ pid_t toldPid(const QString& pidFile)
     return text.endsWith('\n') ? pid_t(text.trimmed().toInt()) : 0;
 }
 
-// Whether the process still runs: a zombie has ended, only its parent has yet to hear.
-bool runs(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    // The state follows the name, which may hold spaces.
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
-}
-
 void writeDrawing(const QString& bundle)
 {
     QFile svg(bundle + "/Contents/Resources/ai.svg");
@@ -314,7 +304,7 @@ TEST_F(BundleIconTest, ADrawingComesFromItsHelperAndAnythingElseKeepsTheGenericI
             EXPECT_FALSE(drawing.drawingsPending()) << "not drawn again";
         }
         if (const pid_t helper = toldPid(c.program + ".pid"))
-            KTRY_VERIFY(!runs(helper));
+            KTRY_VERIFY(!kelbotest::processRuns(helper));
     }
     qunsetenv("DISPLAY");
     qputenv("QT_QPA_PLATFORM", platform);
@@ -406,7 +396,7 @@ TEST_F(BundleIconTest, ADrawingComesAfterKelboWasBusyPastTheTimeAHelperMayStall)
         drawing.fileIcon(path, c.n);
         const auto doneAlone = [&] {
             const pid_t helper = toldPid(pidFile);
-            return helper > 0 && (!c.endsAlone || !runs(helper));
+            return helper > 0 && (!c.endsAlone || !kelbotest::processRuns(helper));
         };
         while (!doneAlone() || busy.elapsed() < 2 * stallMs) {
             ASSERT_LT(busy.elapsed(), kelbotest::scaledTimeout(30000));
@@ -465,9 +455,10 @@ TEST_F(BundleIconTest, AHelperWhoseKelboIsKilledEnds)
     ::kill(kelbo, SIGKILL);
     ::waitpid(kelbo, nullptr, 0);
     const bool ended
-        = started && QTest::qWaitFor([&] { return !runs(helper); }, kelbotest::scaledTimeout(10000));
+        = started
+        && QTest::qWaitFor([&] { return !kelbotest::processRuns(helper); }, kelbotest::scaledTimeout(10000));
     ::close(input[1]);
-    if (runs(helper))
+    if (kelbotest::processRuns(helper))
         ::kill(helper, SIGKILL);
     // Orphaned to this process, when it is the subreaper.
     ::waitpid(helper, nullptr, WNOHANG);
