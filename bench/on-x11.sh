@@ -8,7 +8,7 @@ if [ -z "${KELBO_BENCH_X11_INNER:-}" ]; then
     export KELBO_BENCH_X11_INNER=1
     # Without a session bus, the first Qt program on the display would start one through dbus-launch while
     # the clock runs; a desktop has one.
-    exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" dbus-run-session -- bash "$0" "$@"
 fi
 unset KELBO_BENCH_X11_INNER
 

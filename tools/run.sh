@@ -12,7 +12,7 @@ if [ "${1:-}" != "--inner" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$build" --parallel "${KELBO_JOBS:-$(nproc)}" --target Kelbo
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inner --headless
+        exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash "$0" --inner --headless
     fi
     exec bash "$0" --inner
 fi

@@ -40,7 +40,10 @@ fi
 (
     cd "$build"
     export QT_QPA_PLATFORM=offscreen
-    xvfb-run -a -s "-screen 0 1280x800x24" \
+    # Every test process talks to the display, even offscreen (Qt's shared OpenGL context). Without
+    # -noreset the server resets whenever its last client leaves and drops a client still connecting,
+    # whose next write then ends it with SIGPIPE.
+    xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
         ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@"
 ) || status=$?
 [ "$status" = 0 ] || echo "fuzzing or tests failed (status $status)"
