@@ -1,5 +1,6 @@
 // The real Kelbo serving an Illustrator in front while fake applications join and leave by the thousand: the
 // desktop's quit request is heard at once, not behind a panel rebuilt for every one that left.
+#include "platform/linux/StandinProtocol.h"
 #include "support/StandinIllustrator.h"
 #include "support/TestTimeouts.h"
 
@@ -92,7 +93,8 @@ TEST(KelboPeerFlood, TheDesktopsQuitRequestIsHeardAsPeersLeave)
     std::atomic<int> joined { 0 };
     std::atomic<bool> leave { false };
     std::atomic<bool> left { false };
-    std::thread peers([name = env.value("KELBO_STANDIN_WORKSPACE"), &joined, &leave, &left] {
+    const QString name = StandinProtocol::socketPath(env.value("KELBO_STANDIN_WORKSPACE"));
+    std::thread peers([name, &joined, &leave, &left] {
         std::vector<std::unique_ptr<QLocalSocket>> sockets;
         for (int i = 0; i < kPeers; ++i) {
             auto peer = std::make_unique<QLocalSocket>();

@@ -4,6 +4,7 @@
 // chosen from a modal window's menus come in front of it and take the keyboard.
 #include "KelboTrayX11.h"
 #include "app/MainMenuBar.h"
+#include "platform/linux/StandinProtocol.h"
 #include "support/FakePlatform.h"
 
 #include <QClipboard>
@@ -270,7 +271,7 @@ TEST_F(ChangeLogX11, AHelperThatDiesIsReplacedAndOneWhoseKelboDiesEnds)
     ASSERT_TRUE(kelbo.waitForFinished(kWait));
     // Killed outright, Kelbo leaves its desktop's socket file; the next Kelbo of the session would take it
     // over, but none comes under this test's name.
-    QLocalServer::removeServer(env.value("KELBO_STANDIN_WORKSPACE"));
+    QLocalServer::removeServer(StandinProtocol::socketPath(env.value("KELBO_STANDIN_WORKSPACE")));
     for (const qint64 pid : secondEngine)
         EXPECT_TRUE(ends(pid)) << "process " << pid << " outlived Kelbo";
 }

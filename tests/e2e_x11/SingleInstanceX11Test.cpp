@@ -2,6 +2,7 @@
 // running Kelbo forward and ends, touching nothing of it; a Kelbo killed outright never blocks the next.
 #include "KelboTrayX11.h"
 #include "platform/linux/SessionInstance.h"
+#include "platform/linux/StandinProtocol.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -204,10 +205,9 @@ protected:
     // one.
     ino_t standinSocket() const
     {
-        const QString name = env.value("KELBO_STANDIN_WORKSPACE");
+        const QString path = StandinProtocol::socketPath(env.value("KELBO_STANDIN_WORKSPACE"));
         struct stat st {
         };
-        const QString path = name.startsWith('/') ? name : QDir::tempPath() + '/' + name;
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : 0;
     }
 

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,6 +53,9 @@ protected:
     EnvOverride tmp { "TMPDIR", dir.path().toUtf8() };
     const QString ownFolder = dir.filePath(QStringLiteral("kelbo-%1").arg(::getuid()));
 
+    // Where the socket meant to be at path is: there, unless the path is too long for a socket.
+    static QString placed(const QString& path) { return StandinProtocol::socketPath(path); }
+
     struct FolderCase {
         const char* name;
         std::function<bool(const QString& folder)> make;
@@ -91,11 +96,12 @@ TEST_F(StandinSocketPlaceTest, TheRuntimeFolderHoldsTheSocket)
 {
     QTemporaryDir runtime;
     EnvOverride xdg("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    EXPECT_EQ(StandinProtocol::socketName(), runtime.filePath("kelbo-standin-workspace"));
+    const QString socket = placed(runtime.filePath("kelbo-standin-workspace"));
+    EXPECT_EQ(StandinProtocol::socketName(), socket);
 
     StandinDesktop desktop;
     ASSERT_TRUE(desktop.isListening());
-    EXPECT_TRUE(QFileInfo::exists(runtime.filePath("kelbo-standin-workspace")));
+    EXPECT_TRUE(QFileInfo::exists(socket));
     EXPECT_FALSE(QFileInfo::exists(ownFolder)) << "no folder under the temporary folder is made";
 }
 
@@ -116,8 +122,8 @@ TEST_F(StandinSocketPlaceTest, ARuntimeFolderThatIsNotPrivateIsPassedOverWithThe
         }
         EnvOverride xdg("XDG_RUNTIME_DIR", runtime.toUtf8());
         capture.clear();
-        EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
-        EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
+        EXPECT_EQ(StandinProtocol::socketName(), placed(ownFolder + "/kelbo-standin-workspace"));
+        EXPECT_EQ(StandinProtocol::socketName(), placed(ownFolder + "/kelbo-standin-workspace"));
         const QStringList warnings = capture.warnings();
         ASSERT_EQ(warnings.size(), 1) << "said once: " << warnings.join(" | ").toStdString();
         EXPECT_TRUE(warnings.first().contains(runtime)) << warnings.first().toStdString();
@@ -125,13 +131,13 @@ TEST_F(StandinSocketPlaceTest, ARuntimeFolderThatIsNotPrivateIsPassedOverWithThe
 
         StandinDesktop desktop;
         EXPECT_TRUE(desktop.isListening());
-        EXPECT_EQ(desktop.serverName(), ownFolder + "/kelbo-standin-workspace");
-        EXPECT_FALSE(QFileInfo::exists(runtime + "/kelbo-standin-workspace"));
+        EXPECT_EQ(desktop.serverName(), placed(ownFolder + "/kelbo-standin-workspace"));
+        EXPECT_FALSE(QFileInfo::exists(placed(runtime + "/kelbo-standin-workspace")));
     }
     // Relative, it names no folder at all.
     EnvOverride relative("XDG_RUNTIME_DIR", "run/user");
     capture.clear();
-    EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace");
+    EXPECT_EQ(StandinProtocol::socketName(), placed(ownFolder + "/kelbo-standin-workspace"));
     EXPECT_EQ(capture.warnings().size(), 1);
 }
 
@@ -139,7 +145,7 @@ TEST_F(StandinSocketPlaceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersOwnI
 {
     EnvOverride xdg("XDG_RUNTIME_DIR", QByteArray());
     QString error;
-    EXPECT_EQ(StandinProtocol::socketName(&error), ownFolder + "/kelbo-standin-workspace");
+    EXPECT_EQ(StandinProtocol::socketName(&error), placed(ownFolder + "/kelbo-standin-workspace"));
     EXPECT_TRUE(error.isEmpty());
     struct stat st {
     };
@@ -150,7 +156,8 @@ TEST_F(StandinSocketPlaceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersOwnI
 
     StandinDesktop desktop;
     EXPECT_TRUE(desktop.isListening());
-    EXPECT_EQ(StandinProtocol::socketName(), ownFolder + "/kelbo-standin-workspace") << "and used again";
+    EXPECT_EQ(StandinProtocol::socketName(), placed(ownFolder + "/kelbo-standin-workspace"))
+        << "and used again";
 }
 
 TEST_F(StandinSocketPlaceTest, AFolderTakenFirstIsRefusedWithTheReason)
@@ -171,7 +178,59 @@ TEST_F(StandinSocketPlaceTest, AFolderTakenFirstIsRefusedWithTheReason)
 
         StandinDesktop desktop;
         EXPECT_FALSE(desktop.isListening());
-        EXPECT_FALSE(QFileInfo::exists(ownFolder + "/kelbo-standin-workspace"));
+        EXPECT_FALSE(QFileInfo::exists(placed(ownFolder + "/kelbo-standin-workspace")));
+
+        // The same folder, where a socket too long for its own place would go.
+        error.clear();
+        EXPECT_TRUE(
+            StandinProtocol::socketPathIn(dir.path(), dir.filePath(QString(110, QLatin1Char('l'))), &error)
+                .isEmpty());
+        EXPECT_TRUE(error.contains(ownFolder)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+    }
+}
+
+// A socket's path holds 107 bytes. A longer one, under a long TMPDIR or runtime folder, is stood for by a
+// socket in a short folder of the user's own, the same for every process that means that path.
+TEST_F(StandinSocketPlaceTest, APathTooLongForASocketIsStoodForByOneInAShortPrivateFolder)
+{
+    const QString longPath = dir.filePath(QString(110, QLatin1Char('l')));
+    const QString place = StandinProtocol::socketPath(longPath);
+    ASSERT_FALSE(place.isEmpty());
+    EXPECT_TRUE(place.startsWith(QStringLiteral("/tmp/kelbo-%1/").arg(::getuid()))) << place.toStdString();
+    EXPECT_EQ(StandinProtocol::socketPath(longPath), place);
+    EXPECT_EQ(StandinProtocol::socketPath(place), place) << "the place stands for itself";
+    EXPECT_NE(StandinProtocol::socketPath(longPath + "2"), place);
+
+    EnvOverride name("KELBO_STANDIN_WORKSPACE", longPath.toUtf8());
+    StandinDesktop desktop;
+    ASSERT_TRUE(desktop.isListening());
+    EXPECT_EQ(desktop.serverName(), place);
+    QLocalSocket peer;
+    peer.connectToServer(StandinProtocol::socketName());
+    EXPECT_TRUE(peer.waitForConnected(5000)) << peer.errorString().toStdString();
+}
+
+// Every path said to fit takes a socket, the toolkit's own temporary one beside it included.
+TEST_F(StandinSocketPlaceTest, EveryPathThatFitsTakesAListeningSocket)
+{
+    QTemporaryDir shortDir(QStringLiteral("/tmp/kelbo-edge-XXXXXX"));
+    ASSERT_TRUE(shortDir.isValid());
+    for (const int folderBytes : { 96, 97, 98 }) {
+        const QString folder
+            = shortDir.filePath(QString(folderBytes - shortDir.path().size() - 1, QLatin1Char('f')));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const int pathBytes : { folderBytes + 2, 105, 106, 107 }) {
+            const QString path = folder + '/' + QString(pathBytes - folderBytes - 1, QLatin1Char('n'));
+            SCOPED_TRACE(path.toStdString());
+            const bool fits = StandinProtocol::fitsAsSocket(path);
+            EXPECT_EQ(fits, pathBytes <= 106 && folderBytes <= 97);
+            if (!fits)
+                continue;
+            QLocalServer server;
+            server.setSocketOptions(QLocalServer::UserAccessOption);
+            EXPECT_TRUE(server.listen(path)) << server.errorString().toStdString();
+        }
     }
 }
 

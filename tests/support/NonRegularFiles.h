@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,19 +31,27 @@ inline bool makeFifo(const QString& path)
 
 inline bool makeSocket(const QString& path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray native = QFile::encodeName(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    // Bound through the open folder, so that a path longer than a socket's address holds (a long TMPDIR)
+    // still gets its socket.
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    const QByteArray native = "/proc/self/fd/" + QByteArray::number(folderFd) + '/'
+        + QFile::encodeName(QFileInfo(path).fileName());
     sockaddr_un address {};
-    if (native.size() >= qsizetype(sizeof(address.sun_path)))
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    // The socket file stays once bound; nobody listens.
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
+    const int fd
+        = native.size() < qsizetype(sizeof(address.sun_path)) ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+    bool bound = false;
+    if (fd >= 0) {
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        // The socket file stays once bound; nobody listens.
+        bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(fd);
+    }
+    ::close(folderFd);
     return bound;
 }
 

@@ -63,15 +63,16 @@ SessionInstance::SessionInstance(const QString& standinSocketName)
         qWarning("Kelbo: cannot tell whether Kelbo already runs in this session: %s", qPrintable(error));
         return;
     }
-    // The desktop's socket as the toolkit places a bare name. Hashed: the name may be a long path, and a
-    // socket's path has room for little more than a hundred bytes.
-    const QString standin = standinSocketName.startsWith(QLatin1Char('/'))
-        ? standinSocketName
-        : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + standinSocketName;
+    // Named after the desktop's socket, by the path it is found at whether it was given by name or by that
+    // path. Hashed: the name may be a long path.
+    QString standin = StandinProtocol::socketPath(standinSocketName);
+    if (standin.isEmpty())
+        standin = standinSocketName;
     const QString key = QString::fromLatin1(
         QCryptographicHash::hash(QFile::encodeName(standin), QCryptographicHash::Sha256).toHex().left(16));
     m_lockPath = folder + QStringLiteral("/kelbo-session-%1.lock").arg(key);
-    m_socketPath = folder + QStringLiteral("/kelbo-session-%1.sock").arg(key);
+    m_socketPath = StandinProtocol::socketPath(folder + QStringLiteral("/kelbo-session-%1.sock").arg(key),
+                                               &m_socketRefusal);
 }
 
 SessionInstance::~SessionInstance()
@@ -161,6 +162,10 @@ void SessionInstance::listen()
 {
     if (m_lockFd < 0 || m_retry)
         return;
+    if (m_socketPath.isEmpty()) {
+        qWarning("Kelbo: a second start cannot bring this Kelbo forward: %s", qPrintable(m_socketRefusal));
+        return;
+    }
     m_retry = new QTimer(this);
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, this, &SessionInstance::keepListening);

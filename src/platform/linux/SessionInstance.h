@@ -80,6 +80,8 @@ private:
 
     QString m_lockPath;
     QString m_socketPath;
+    // Why there is no socket path, when there is none.
+    QString m_socketRefusal;
     int m_lockFd = -1;
     int m_listenFd = -1;
     std::unique_ptr<QSocketNotifier> m_listenNotifier;

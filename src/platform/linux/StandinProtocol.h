@@ -14,6 +14,7 @@
 #include <QCborMap>
 #include <QCborStreamWriter>
 #include <QCborValue>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
@@ -92,16 +93,66 @@ inline QString privateFolder(QString* error = nullptr)
     return {};
 }
 
-// The socket's name: what KELBO_STANDIN_WORKSPACE says (tests give each run its own), else a socket in the
-// user's private folder. A name in a folder others can write could be taken first by another user, who would
-// then see every request. Empty, with the reason in *error, when there is no private folder.
+// Whether a socket can be made at the path. The system's socket address holds a path of 107 bytes, the
+// toolkit's one fewer; and a server that limits access binds first in a folder of six letters beside it
+// ("<folder>/XXXXXX/s") before moving its socket into place.
+inline bool fitsAsSocket(const QString& path)
+{
+    constexpr qsizetype kMaxPathBytes = 106;
+    const QByteArray bytes = QFile::encodeName(path);
+    const qsizetype folderBytes = qMax<qsizetype>(bytes.lastIndexOf('/'), 0);
+    return bytes.size() <= kMaxPathBytes && folderBytes + 9 <= kMaxPathBytes;
+}
+
+// As socketPath, with the short folder made in parent.
+inline QString socketPathIn(const QString& parent, const QString& name, QString* error = nullptr)
+{
+    const QString path = name.startsWith(QLatin1Char('/'))
+        ? name
+        : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
+    if (fitsAsSocket(path))
+        return path;
+    const QString folder = parent + QStringLiteral("/kelbo-%1").arg(::getuid());
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("cannot make the folder %1 for the socket %2: %3")
+                         .arg(folder, path, QString::fromLocal8Bit(::strerror(errno)));
+        return {};
+    }
+    const QString refusal = privateFolderRefusal(folder);
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = QStringLiteral(
+                         "%1, where the socket %2 would go, is not a private folder of this user (%3)")
+                         .arg(folder, path, refusal);
+        return {};
+    }
+    const QByteArray key
+        = QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(24);
+    return folder + QStringLiteral("/s-") + QString::fromLatin1(key);
+}
+
+// The path of the socket that name stands for. A bare name lies in the temporary folder, as the toolkit
+// places it. A path too long for a socket (a long TMPDIR or runtime folder) is stood for by a socket in a
+// short folder of the user's own in /tmp, named after the whole path, so every process that means that path
+// finds the same socket. Empty, with the reason in *error, when that folder cannot be made or is not private
+// to this user.
+inline QString socketPath(const QString& name, QString* error = nullptr)
+{
+    return socketPathIn(QStringLiteral("/tmp"), name, error);
+}
+
+// The path of the desktop's socket: what KELBO_STANDIN_WORKSPACE names (tests give each run its own), else a
+// socket in the user's private folder. A name in a folder others can write could be taken first by another
+// user, who would then see every request. Empty, with the reason in *error, when there is no private folder.
 inline QString socketName(QString* error = nullptr)
 {
     const QString fromEnv = qEnvironmentVariable("KELBO_STANDIN_WORKSPACE");
     if (!fromEnv.isEmpty())
-        return fromEnv;
+        return socketPath(fromEnv, error);
     const QString folder = privateFolder(error);
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/kelbo-standin-workspace");
+    return folder.isEmpty() ? QString()
+                            : socketPath(folder + QStringLiteral("/kelbo-standin-workspace"), error);
 }
 
 inline QByteArray encode(const QJsonObject& message)
