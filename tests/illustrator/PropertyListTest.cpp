@@ -119,6 +119,8 @@ TEST(PropertyList, TheCheckBeforeReadingRefusesWhatNoPropertyListNeeds)
           nested(PropertyList::kMaxDepth + 2), true },
         { "one level deeper", nested(PropertyList::kMaxDepth + 3), false },
         { "empty elements, which nest nothing", QByteArray("<a/>").repeated(1000), true },
+        { "a > in a processing instruction, which ends only at ?>",
+          "<?pi > <![CDATA[ ?>" + attributes(PropertyList::kMaxAttributes + 1) + "]]>", false },
         { "markup in comments, CDATA sections and processing instructions",
           "<!-- " + entity + " &e; " + attributes(20) + " --><p><![CDATA[&e; " + attributes(20)
               + " ]]><?pi &e; " + attributes(20) + " ?></p>",
@@ -143,6 +145,9 @@ TEST(PropertyList, APropertyListOutsideTheBoundsIsNotRead)
         "</dict></plist>",
         "<plist><dict a0=\"\" a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\">" + value
             + "</dict></plist>",
+        // The reader decodes by the last encoding named, the check by the first.
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"ISO-8859-1\"?><plist><dict>" + value
+            + "</dict></plist>",
     };
     // In UTF-16 a character of a name may hold the byte of ">": the check reads characters, as the reader
     // does.
@@ -162,7 +167,7 @@ TEST(PropertyList, APropertyListOutsideTheBoundsIsNotRead)
 }
 
 // Comments, CDATA, processing instructions, references and quoted values as writers put them, in UTF-8 and
-// UTF-16, and values nested as deep as the reader takes them.
+// UTF-16, values nested as deep as the reader takes them, and a prefix that no namespace declares.
 TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
 {
     QByteArray deep = "<string>deep</string>";
@@ -175,6 +180,7 @@ TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
         "\t<key>Text</key><string><![CDATA[<b> & ]]>&lt;&#x65E5;&#26412;&gt; &apos;&quot;</string>\n"
         "\t<key>Nested</key><dict><key>List</key><array><dict><key>n</key><integer> 3 </integer></dict>"
         "<array/></array></dict>\n"
+        "\t<key>Prefixed</key><x:string>b</x:string>\n"
         "\t<key>Deep</key>"
         + deep + "\n</dict>\n</plist>\n<!-- after -->\n");
     const QByteArray utf8Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -185,7 +191,8 @@ TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
     for (const QByteArray& bytes : { utf8Head + body.toUtf8(), QByteArray(utf16(utf16Head + body)) }) {
         const auto dict = PropertyList::readDictionary(bytes);
         ASSERT_TRUE(dict.has_value());
-        EXPECT_EQ(dict->keys(), (QStringList { "Deep", "Nested", "Text" }));
+        EXPECT_EQ(dict->keys(), (QStringList { "Deep", "Nested", "Prefixed", "Text" }));
+        EXPECT_EQ(dict->value("Prefixed").toString(), "b");
         EXPECT_EQ(dict->value("Text").toString(), QString::fromUtf8("<b> & <日本> '\""));
         const QVariantList list = dict->value("Nested").toMap().value("List").toList();
         ASSERT_EQ(list.size(), 2);
