@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <cmath>
 #include <cstdio>
@@ -171,8 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     {
-        QFile f(g_plist);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        // A new file each time: one rewritten in place at the same size within the clock's tick would be
+        // taken for the one read before.
+        QSaveFile f(g_plist);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
             fail("cannot write the input file");
     }
     const FolderItem plist(g_plist);

@@ -35,7 +35,8 @@
 //   CPU), 29.7 MB. What is left is reading the file: its image data is inflated to 1 KB past the pixel's
 //   five bytes, and refused.
 // - each script runner handed a pipe: 8-13 us.
-// - a bundle's drawing icon, drawn by Kelbo's helper (medians of 3, load 17-22, December 2026; offscreen / X11):
+// - a bundle's drawing icon, drawn by Kelbo's helper (medians of 3, load 17-22, December 2026; offscreen /
+// X11):
 //   on Kelbo's main thread until fileIcon() returns 4-54 ms (reading the file, checking it is plain XML,
 //   starting the helper; most for the 650 KB polyline), nothing added at the peak but the file read (0.1-4
 //   MB). The costly ones end in the helper's CPU limit, the generic icon kept, 2.05-2.26 s after the call:
@@ -57,11 +58,19 @@
 //   1 MB at the peak (the file); the helper ends the costly ones by its CPU limit or at their first error,
 //   0.4-2.2 s after the call (was 11-107 s in Kelbo's own process, up to 2.75 GB at the peak); 10,000
 //   shapes (400 KB) show 161 / 171 ms after the call.
+// - an Info.plist at its cap of 1 MB, read once while it stays the same file (medians of 3, December 2026;
+//   offscreen at load 12 / X11 at load 27): the worst valid ones, their version data read anew after a
+//   change: 149,606 <true/> 108 / 128 ms, as many <dict/> 105 / 174 ms, 130,905 <array/> 104 / 158 ms,
+//   40,278 <dict><key/><true/></dict> 100 / 147 ms, 49,783 keys 126 / 185 ms, 15 strings of 64 KB 36 / 65
+//   ms, 10-12 MB at the peak; unchanged, as at every later switch, 0.023-0.033 ms, nothing added. What the
+//   dictionary read holds: 8.0, 8.0, 4.0, 8.1, 6.8 and 1.9 MB. Before, every switch read it anew: 366 ms
+//   of CPU a switch for 4 MB of <true/>. The hostile kinds at 1 MB are refused in 4-12 ms, 1 MB at the
+//   peak (the file); the benign one and the busiest within bounds are read in 60-89 ms, 5-6 MB.
 #include "../BenchHome.h"
 #include "app/App.h"
 #include "illustrator/forIllustrator.h"
 #include "platform/Platform.h"
-#include "platform/RegularFile.h"
+#include "platform/PropertyList.h"
 #include "platform/linux/IconFileReader.h"
 #include "platform/linux/LinuxFinderInfo.h"
 #include "platform/linux/LinuxScriptHost.h"
@@ -87,6 +96,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <thread>
@@ -351,7 +361,7 @@ void BM_RunnerOnAPipe(benchmark::State& state)
 }
 BENCHMARK(BM_RunnerOnAPipe)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// The XML that others can hand the user, each kind just under its file cap (4 MB for an Info.plist, 1 MB for
+// The XML that others can hand the user, each kind just under its file cap (1 MB for an Info.plist and for
 // a drawing): many attributes on one element; an entity of 4,000 characters referenced in text, in attribute
 // values, and through nested entities; elements nested deep, and nested deep each declaring a namespace; and
 // benign files of many keys or elements, which are read; and, for an Info.plist, the busiest one within the
@@ -418,23 +428,23 @@ QByteArray hostilePlist(XmlKind kind)
     switch (kind) {
     case XmlKind::Attributes:
         return withAttributes(xml + apple + "<plist version=\"1.0\"><dict", ">" + named + "</dict></plist>",
-                              RegularFile::kMaxSize);
+                              PropertyList::kMaxFileSize);
     case XmlKind::EntityInText:
     case XmlKind::NestedEntities:
         return filled({ entity + "<key>T</key><string>", "&e;", "</string></dict></plist>" },
-                      RegularFile::kMaxSize);
+                      PropertyList::kMaxFileSize);
     case XmlKind::EntityInValues:
         return filled({ xml + entityDocType("plist", kind) + "<plist version=\"1.0\"><dict t=\"", "&e;",
                         "\">" + named + "</dict></plist>" },
-                      RegularFile::kMaxSize);
+                      PropertyList::kMaxFileSize);
     case XmlKind::Deep:
         return filled(
             { xml + apple + "<plist version=\"1.0\"><dict>" + named + "<key>D</key>", "<array>", "" },
-            RegularFile::kMaxSize);
+            PropertyList::kMaxFileSize);
     case XmlKind::DeepNamespaces:
         return filled({ xml + apple + "<plist version=\"1.0\"><dict>" + named + "<key>D</key>",
                         "<array xmlns:n=\"urn:n\">", "" },
-                      RegularFile::kMaxSize);
+                      PropertyList::kMaxFileSize);
     case XmlKind::Busy: {
         QByteArray head = xml + apple + "<plist version=\"1.0\"";
         for (int i = 0; i < 7; ++i)
@@ -452,13 +462,13 @@ QByteArray hostilePlist(XmlKind kind)
             { head,
               "<p0:string p0:a=\"\" p1:b=\"\" p2:c=\"\" p3:d=\"\" p4:e=\"\" p5:f=\"\" p6:g=\"\" p6:h=\"\"/>",
               tail },
-            RegularFile::kMaxSize);
+            PropertyList::kMaxFileSize);
     }
     case XmlKind::Benign:
         return filled({ xml + apple + "<plist version=\"1.0\">\n<dict>\n" + named,
                         "\t<key>CFBundleURLTypeName</key>\n\t<string>com.example.document.type</string>\n",
                         "</dict>\n</plist>\n" },
-                      RegularFile::kMaxSize);
+                      PropertyList::kMaxFileSize);
     }
     return {};
 }
@@ -490,8 +500,16 @@ QByteArray hostileDrawing(XmlKind kind)
 
 QList<QString> g_plists; // by XmlKind
 
-// A bundle's Info.plist of each kind, read for its icon (second argument 0: LinuxFinderInfo::fileIcon, which
-// shows the bundle's own icon when the Info.plist is read) and for its version data as on a switch to
+// A file that is read once while it stays the same is read anew after this: its modification time moves on.
+void touch(const QString& path)
+{
+    static qint64 seconds = 1'000'000'000;
+    const timespec times[] = { { ++seconds, 0 }, { seconds, 0 } };
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+// A bundle's Info.plist of each kind, read anew for its icon (second argument 0: LinuxFinderInfo::fileIcon,
+// which shows the bundle's own icon when the Info.plist is read) and for its version data as on a switch to
 // Illustrator (1: forIllustrator::CheckAIVersions). read says whether the Info.plist was taken.
 void BM_InfoPlist(benchmark::State& state)
 {
@@ -502,6 +520,9 @@ void BM_InfoPlist(benchmark::State& state)
     {
         PeakMemory peak(state);
         for (auto _ : state) {
+            state.PauseTiming();
+            touch(path + "/Contents/Info.plist");
+            state.ResumeTiming();
             if (forIcon) {
                 const LinuxFinderInfo finder;
                 QIcon icon;
@@ -519,6 +540,94 @@ void BM_InfoPlist(benchmark::State& state)
 }
 BENCHMARK(BM_InfoPlist)
     ->ArgsProduct({ benchmark::CreateDenseRange(0, int(XmlKind::Busy), 1), { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The valid Info.plists that cost the most to read, at the cap: one array of as many tiny values as fit
+// (<true/>, <dict/>, <array/>, dictionaries of one key), the top dictionary of as many keys as fit, and an
+// array of strings of 64 KB.
+enum class ValidShape { Trues, Dicts, Arrays, DictsOfOne, Keys, LongStrings };
+const char* kValidShapeNames[]
+    = { "<true/>", "<dict/>", "<array/>", "<dict><key/><true/></dict>", "keys", "strings of 64 KB" };
+
+QByteArray validPlist(ValidShape shape)
+{
+    const QByteArray head
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD "
+          "PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+          "<plist version=\"1.0\"><dict><key>CFBundleVersion</key><string>29.0.0</string>"
+          "<key>CFBundleIconFile</key><string>ai</string>";
+    const QByteArray array = head + "<key>A</key><array>";
+    const QByteArray tail = "</array></dict></plist>\n";
+    const qint64 cap = PropertyList::kMaxFileSize;
+    switch (shape) {
+    case ValidShape::Trues:
+        return filled({ array, "<true/>", tail }, cap);
+    case ValidShape::Dicts:
+        return filled({ array, "<dict/>", tail }, cap);
+    case ValidShape::Arrays:
+        return filled({ array, "<array/>", tail }, cap);
+    case ValidShape::DictsOfOne:
+        return filled({ array, "<dict><key/><true/></dict>", tail }, cap);
+    case ValidShape::Keys: {
+        QByteArray bytes = head;
+        for (int i = 0; bytes.size() < cap - 1024 - 64; ++i)
+            bytes += "<key>" + QByteArray::number(i, 36) + "</key><true/>";
+        return bytes + "</dict></plist>\n";
+    }
+    case ValidShape::LongStrings:
+        return filled({ array, "<string>" + QByteArray(65536 - 17, 'x') + "</string>", tail }, cap);
+    }
+    return {};
+}
+
+QList<QString> g_validPlists; // by ValidShape
+
+// The heap a dictionary read from the bytes holds, in MB.
+double heldMb(const QByteArray& bytes)
+{
+    const auto inUse = [] {
+        const struct mallinfo2 info = ::mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    ::malloc_trim(0);
+    const double before = inUse();
+    const std::optional<QVariantMap> dict = PropertyList::readDictionary(bytes);
+    return (inUse() - before) / (1024 * 1024);
+}
+
+// The version data of a bundle whose Info.plist has each valid shape, as on a switch to Illustrator
+// (forIllustrator::CheckAIVersions): read anew, its file changed before each iteration (second argument 0),
+// and as at every later switch, the file unchanged (1). held_mb is what the dictionary read holds.
+void BM_ValidInfoPlist(benchmark::State& state)
+{
+    const QString path = g_validPlists.at(state.range(0));
+    const QString plist = path + "/Contents/Info.plist";
+    const bool anew = state.range(1) == 0;
+    state.SetLabel(std::string(kValidShapeNames[state.range(0)]) + (anew ? ", read anew" : ", unchanged"));
+    bool read = false;
+    {
+        PeakMemory peak(state);
+        forIllustrator::CheckAIVersions(FolderItem(path));
+        for (auto _ : state) {
+            if (anew) {
+                state.PauseTiming();
+                touch(plist);
+                state.ResumeTiming();
+            }
+            forIllustrator::AIVersion version;
+            peak.measure([&] { version = forIllustrator::CheckAIVersions(FolderItem(path)); });
+            read = version.major == 29;
+        }
+    }
+    state.counters["read"] = read;
+    state.counters["file_kb"] = double(QFileInfo(plist).size()) / 1024;
+    QFile file(plist);
+    file.open(QIODevice::ReadOnly);
+    state.counters["held_mb"] = heldMb(file.readAll());
+}
+BENCHMARK(BM_ValidInfoPlist)
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, int(ValidShape::LongStrings), 1), { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -621,6 +730,13 @@ int main(int argc, char** argv)
         plist.close();
         red.save(path + "/Contents/Resources/ai.png");
         g_plists.append(path);
+    }
+    for (int shape = 0; shape <= int(ValidShape::LongStrings); ++shape) {
+        const QString path = iconBundle(QStringLiteral("Valid%1.app").arg(shape), {}, {});
+        QFile plist(path + "/Contents/Info.plist");
+        plist.open(QIODevice::WriteOnly);
+        plist.write(validPlist(ValidShape(shape)));
+        g_validPlists.append(path);
     }
 
     std::thread illustrator(peer);

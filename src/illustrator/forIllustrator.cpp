@@ -6,7 +6,6 @@
 #include "illustrator/AppleScriptTemplates.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
-#include "platform/RegularFile.h"
 #include "platform/ScriptHost.h"
 #include "platform/Workspace.h"
 
@@ -50,10 +49,7 @@ std::optional<QVariantMap> readInfoPlist(const FolderItem& plist)
 {
     if (plist.isNull())
         return std::nullopt;
-    const std::optional<QByteArray> bytes = RegularFile::read(plist.NativePath());
-    if (!bytes)
-        return std::nullopt;
-    return PropertyList::readDictionary(*bytes);
+    return PropertyList::readFile(plist.NativePath());
 }
 
 // The text of one key; empty for a missing key and for a file that cannot be read or parsed.

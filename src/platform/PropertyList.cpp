@@ -1,5 +1,8 @@
 #include "platform/PropertyList.h"
 
+#include "platform/RegularFile.h"
+
+#include <QCache>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -335,6 +338,26 @@ std::optional<QVariantMap> readTopDictionary(QXmlStreamReader& xml)
     return dict;
 }
 
+// A file's answer, and the file it came from.
+struct Reading {
+    RegularFile::Stamp stamp;
+    std::optional<QVariantMap> dict;
+};
+
+// A dictionary read holds up to about eight times its file's bytes in memory (an array of 150,000 empty
+// dictionaries, 1 MB, holds 8 MB), so the readings kept are counted by their files' bytes: one at the cap and
+// a quarter of that more, about 10 MB at worst. Each counts a kilobyte more for its path and stamp, which
+// also bounds how many are kept.
+constexpr qint64 kKeptBytes = kMaxFileSize + kMaxFileSize / 4;
+constexpr qint64 kReadingBytes = 1024;
+
+// The main thread's alone, as every reader's.
+QCache<QString, Reading>& readings()
+{
+    static QCache<QString, Reading> kept(kKeptBytes);
+    return kept;
+}
+
 } // namespace
 
 bool withinBounds(QByteArrayView utf8)
@@ -362,6 +385,27 @@ std::optional<QVariantMap> readDictionary(const QByteArray& bytes)
         return std::nullopt;
     QXmlStreamReader xml(*text);
     return readTopDictionary(xml);
+}
+
+std::optional<QVariantMap> readFile(const QString& path)
+{
+    const std::optional<RegularFile::Stamp> now = RegularFile::stamp(path);
+    if (!now) {
+        readings().remove(path);
+        return std::nullopt;
+    }
+    if (const Reading* kept = readings().object(path); kept && kept->stamp == *now)
+        return kept->dict;
+    auto reading = std::make_unique<Reading>(Reading { *now, std::nullopt });
+    // Kept by the stamp of the very file read, so that one changed meanwhile is read again.
+    if (now->size <= kMaxFileSize) {
+        if (const auto bytes = RegularFile::read(path, kMaxFileSize, &reading->stamp))
+            reading->dict = readDictionary(*bytes);
+    }
+    std::optional<QVariantMap> dict = reading->dict;
+    const qint64 cost = kReadingBytes + (dict ? reading->stamp.size : 0);
+    readings().insert(path, reading.release(), cost);
+    return dict;
 }
 
 } // namespace PropertyList

@@ -1,7 +1,8 @@
 // A bundle's Info.plist made costly to read (many attributes on one element, entities referenced many times,
-// deep nesting) is refused before any XML reader runs: the bundle shows as one without an Info.plist, with
-// the generic icon and no version, whichever reader asks.
+// deep nesting, more bytes than a real one has) is refused before any XML reader runs: the bundle shows as
+// one without an Info.plist, with the generic icon and no version, whichever reader asks.
 #include "illustrator/forIllustrator.h"
+#include "platform/PropertyList.h"
 #include "platform/linux/LinuxFinderInfo.h"
 
 #include <QDir>
@@ -61,6 +62,10 @@ TEST(HostileInfoPlist, ARefusedInfoPlistShowsAsNoneAtAll)
                     "<key>T</key><string>&b;&b;</string>"),
           false },
         { "values nested 100 deep, each declaring a namespace", infoPlist(apple, "", "ai", deep), false },
+        { "larger than an Info.plist may be",
+          infoPlist(apple, "", "ai",
+                    "<key>T</key><string>" + QByteArray(PropertyList::kMaxFileSize, 'x') + "</string>"),
+          false },
     };
     int n = 0;
     for (const Case& c : cases) {

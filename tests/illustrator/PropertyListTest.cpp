@@ -1,7 +1,10 @@
 #include "platform/PropertyList.h"
 
 #include <QStringEncoder>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,6 +122,8 @@ TEST(PropertyList, TheCheckBeforeReadingRefusesWhatNoPropertyListNeeds)
           nested(PropertyList::kMaxDepth + 2), true },
         { "one level deeper", nested(PropertyList::kMaxDepth + 3), false },
         { "empty elements, which nest nothing", QByteArray("<a/>").repeated(1000), true },
+        { "a > in a processing instruction, which ends only at ?>",
+          "<?pi > <![CDATA[ ?>" + attributes(PropertyList::kMaxAttributes + 1) + "]]>", false },
         { "markup in comments, CDATA sections and processing instructions",
           "<!-- " + entity + " &e; " + attributes(20) + " --><p><![CDATA[&e; " + attributes(20)
               + " ]]><?pi &e; " + attributes(20) + " ?></p>",
@@ -143,6 +148,9 @@ TEST(PropertyList, APropertyListOutsideTheBoundsIsNotRead)
         "</dict></plist>",
         "<plist><dict a0=\"\" a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\">" + value
             + "</dict></plist>",
+        // The reader decodes by the last encoding named, the check by the first.
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"ISO-8859-1\"?><plist><dict>" + value
+            + "</dict></plist>",
     };
     // In UTF-16 a character of a name may hold the byte of ">": the check reads characters, as the reader
     // does.
@@ -162,7 +170,7 @@ TEST(PropertyList, APropertyListOutsideTheBoundsIsNotRead)
 }
 
 // Comments, CDATA, processing instructions, references and quoted values as writers put them, in UTF-8 and
-// UTF-16, and values nested as deep as the reader takes them.
+// UTF-16, values nested as deep as the reader takes them, and a prefix that no namespace declares.
 TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
 {
     QByteArray deep = "<string>deep</string>";
@@ -175,6 +183,7 @@ TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
         "\t<key>Text</key><string><![CDATA[<b> & ]]>&lt;&#x65E5;&#26412;&gt; &apos;&quot;</string>\n"
         "\t<key>Nested</key><dict><key>List</key><array><dict><key>n</key><integer> 3 </integer></dict>"
         "<array/></array></dict>\n"
+        "\t<key>Prefixed</key><x:string>b</x:string>\n"
         "\t<key>Deep</key>"
         + deep + "\n</dict>\n</plist>\n<!-- after -->\n");
     const QByteArray utf8Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -185,7 +194,8 @@ TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
     for (const QByteArray& bytes : { utf8Head + body.toUtf8(), QByteArray(utf16(utf16Head + body)) }) {
         const auto dict = PropertyList::readDictionary(bytes);
         ASSERT_TRUE(dict.has_value());
-        EXPECT_EQ(dict->keys(), (QStringList { "Deep", "Nested", "Text" }));
+        EXPECT_EQ(dict->keys(), (QStringList { "Deep", "Nested", "Prefixed", "Text" }));
+        EXPECT_EQ(dict->value("Prefixed").toString(), "b");
         EXPECT_EQ(dict->value("Text").toString(), QString::fromUtf8("<b> & <日本> '\""));
         const QVariantList list = dict->value("Nested").toMap().value("List").toList();
         ASSERT_EQ(list.size(), 2);
@@ -196,4 +206,132 @@ TEST(PropertyList, ReadsWhatWritersPutAroundTheValues)
             v = v.toList().value(0);
         EXPECT_EQ(v.toString(), "deep");
     }
+}
+
+namespace {
+
+// A property list whose version is the text given, padded with a string to size bytes when given.
+QByteArray versioned(const QByteArray& version, qint64 size = 0)
+{
+    const auto body = [&](qint64 padding) {
+        return plist("<dict><key>V</key><string>" + version + "</string><key>T</key><string>"
+                     + QByteArray(padding, 'x') + "</string></dict>");
+    };
+    return body(qMax<qint64>(0, size - body(0).size()));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The modification time of the file at path, to the nanosecond.
+timespec modified(const QString& path)
+{
+    struct stat st {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim;
+}
+
+bool setModified(const QString& path, timespec when)
+{
+    const timespec times[] = { when, when };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+QString versionIn(const std::optional<QVariantMap>& dict)
+{
+    return dict ? dict->value("V").toString() : QString();
+}
+
+} // namespace
+
+// A file is read once while it stays the same file: its answer is the reading kept. Rewritten or replaced, it
+// is read anew, also when what changed is not its time alone, or its size alone.
+TEST(PropertyListFile, IsReadAgainOnceItChanged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Info.plist");
+    ASSERT_TRUE(writeFile(path, versioned("29.0")));
+    struct Case {
+        const char* name;
+        QByteArray version;
+        std::function<bool(const QByteArray&)> change;
+    };
+    const Case cases[] = {
+        { "rewritten at another size, at the same time", "30.0.1",
+          [&](const QByteArray& bytes) {
+              const timespec before = modified(path);
+              return writeFile(path, bytes) && setModified(path, before);
+          } },
+        { "rewritten at the same size, later", "31.0.1",
+          [&](const QByteArray& bytes) {
+              timespec later = modified(path);
+              later.tv_sec += 1;
+              return writeFile(path, bytes) && setModified(path, later);
+          } },
+        { "replaced by another file of the same size and time", "32.0.1",
+          [&](const QByteArray& bytes) {
+              const QString next = dir.filePath("next");
+              return writeFile(next, bytes) && setModified(next, modified(path))
+                  && ::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0;
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QVariantMap> first = PropertyList::readFile(path);
+        const std::optional<QVariantMap> again = PropertyList::readFile(path);
+        ASSERT_TRUE(first && again);
+        EXPECT_TRUE(again->isSharedWith(*first)) << "read once";
+        ASSERT_TRUE(c.change(versioned(c.version)));
+        EXPECT_EQ(versionIn(PropertyList::readFile(path)), c.version);
+    }
+}
+
+// Over the cap, refused by the check or malformed, a file is read as none, and stays none while it is the
+// same.
+TEST(PropertyListFile, AnswersNoneForWhatIsNoPropertyListWithinTheCap)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString version;
+    } cases[] = {
+        { "as large as may be", versioned("29.0", PropertyList::kMaxFileSize), "29.0" },
+        { "a byte larger", versioned("29.0", PropertyList::kMaxFileSize + 1), QString() },
+        { "refused by the check",
+          "<!DOCTYPE plist [<!ENTITY e "
+          "\"29.0\">]><plist><dict><key>V</key><string>&e;</string></dict></plist>",
+          QString() },
+        { "malformed", versioned("29.0").chopped(12), QString() },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        EXPECT_EQ(versionIn(PropertyList::readFile(path)), c.version);
+        EXPECT_EQ(versionIn(PropertyList::readFile(path)), c.version) << "asked again";
+    }
+}
+
+// Readings are kept within a budget: after many large files, the first one read is read anew.
+TEST(PropertyListFile, ManyLargeFilesAreNotAllKept)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first");
+    ASSERT_TRUE(writeFile(first, versioned("29.0")));
+    const std::optional<QVariantMap> kept = PropertyList::readFile(first);
+    ASSERT_TRUE(kept);
+    for (int i = 0; i < 4; ++i) {
+        const QString large = dir.filePath(QString::number(i));
+        ASSERT_TRUE(writeFile(large, versioned("30.0", PropertyList::kMaxFileSize)));
+        ASSERT_EQ(versionIn(PropertyList::readFile(large)), "30.0");
+    }
+    const std::optional<QVariantMap> again = PropertyList::readFile(first);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->isSharedWith(*kept));
 }

@@ -20,8 +20,7 @@ namespace {
 // list.
 QString bundleIconName(const QString& plistPath)
 {
-    const std::optional<QByteArray> bytes = RegularFile::read(plistPath);
-    const std::optional<QVariantMap> dict = bytes ? PropertyList::readDictionary(*bytes) : std::nullopt;
+    const std::optional<QVariantMap> dict = PropertyList::readFile(plistPath);
     const QVariant name = dict ? dict->value(QStringLiteral("CFBundleIconFile")) : QVariant();
     return name.typeId() == QMetaType::QString ? name.toString() : QString();
 }

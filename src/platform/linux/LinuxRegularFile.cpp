@@ -11,12 +11,22 @@ namespace RegularFile {
 
 namespace {
 
+Stamp stampOf(const struct stat& st)
+{
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim) };
+}
+
 // At most limit bytes of the regular file open at fd, read through to its end or the limit.
-std::optional<QByteArray> readOpenedUpTo(int fd, qint64 limit, qint64 refuseAbove)
+std::optional<QByteArray> readOpenedUpTo(int fd, qint64 limit, qint64 refuseAbove, Stamp* stamp = nullptr)
 {
     struct stat st {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > refuseAbove)
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    if (stamp)
+        *stamp = stampOf(st);
+    if (!S_ISREG(st.st_mode) || st.st_size > refuseAbove)
         return std::nullopt;
     QByteArray bytes(qsizetype(qMin<qint64>(st.st_size, limit)), Qt::Uninitialized);
     qsizetype got = 0;
@@ -43,7 +53,8 @@ std::optional<QByteArray> readOpenedUpTo(int fd, qint64 limit, qint64 refuseAbov
 }
 
 // At most limit bytes of the regular file at path.
-std::optional<QByteArray> readUpTo(const QString& path, qint64 limit, qint64 refuseAbove)
+std::optional<QByteArray> readUpTo(const QString& path, qint64 limit, qint64 refuseAbove,
+                                   Stamp* stamp = nullptr)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {
@@ -55,16 +66,25 @@ std::optional<QByteArray> readUpTo(const QString& path, qint64 limit, qint64 ref
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::optional<QByteArray> result = readOpenedUpTo(fd, limit, refuseAbove);
+    std::optional<QByteArray> result = readOpenedUpTo(fd, limit, refuseAbove, stamp);
     ::close(fd);
     return result;
 }
 
 } // namespace
 
-std::optional<QByteArray> read(const QString& path, qint64 maxSize)
+std::optional<Stamp> stamp(const QString& path)
 {
-    return readUpTo(path, maxSize, maxSize);
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<QByteArray> read(const QString& path, qint64 maxSize, Stamp* stamp)
+{
+    return readUpTo(path, maxSize, maxSize, stamp);
 }
 
 std::optional<QByteArray> readHead(const QString& path, qint64 n)
