@@ -32,7 +32,8 @@ protected:
         X11Session::TearDown();
     }
 
-    // The stand-in Illustrator in front, and the panel Kelbo shows for it.
+    // The stand-in Illustrator in front, and the panel Kelbo shows for it once it has settled: the panel is
+    // made anew for each switch Kelbo hears of, and a frame read or a drag sent meanwhile meets none.
     void bringIllustrator()
     {
         if (aiWindow.isEmpty()) {
@@ -48,6 +49,7 @@ protected:
             },
             kWait))
             << "the panel shows for Illustrator";
+        ASSERT_FALSE(settledFrame().isEmpty()) << "the panel stays shown for Illustrator";
     }
     // A visible window of Kelbo's by its name; never the tray icon, which may be found by the same name.
     QString kelboWindow(const QString& name) const
@@ -125,22 +127,10 @@ protected:
              << "alt";
         ASSERT_TRUE(run("xdotool", args));
     }
-    // The panel's frame once it has stopped changing.
+    // The panel's frame once it shows and has stopped changing; the frame seen last otherwise.
     QRect settledFrame() const
     {
-        QRect seen = windowGeometry(panel());
-        [[maybe_unused]] const bool settled = QTest::qWaitFor(
-            [&] {
-                const QRect before = seen;
-                return kelbotest::staysTrue(
-                    [&] {
-                        seen = windowGeometry(panel());
-                        return seen == before;
-                    },
-                    300);
-            },
-            kWait);
-        return seen;
+        return kelbotest::settledGeometry([this] { return panel(); });
     }
     void doubleClickHeader()
     {

@@ -119,6 +119,8 @@ protected:
         ASSERT_TRUE(ai.waitUntilJoined());
         activate(aiWindow);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel().isEmpty(); }, kWait)) << kelboWindows();
+        // Made anew for each switch Kelbo hears of: a frame read or a click sent meanwhile meets none.
+        ASSERT_FALSE(kelbotest::settledGeometry([this] { return panel(); }).isEmpty()) << kelboWindows();
     }
     // Kelbo's own process, or its change log's helper.
     bool isKelbos(qint64 pid) const

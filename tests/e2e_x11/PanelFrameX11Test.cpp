@@ -151,7 +151,8 @@ TEST_F(PanelFrameX11, EveryWayToQuitSavesThePanelWhereItWasMoved)
         bringIllustrator();
         if (HasFatalFailure())
             return;
-        const QRect before = windowGeometry(panel());
+        const QRect before = settledFrame();
+        ASSERT_FALSE(before.isEmpty());
         drag({ 150, 8 }, offset);
         const QRect moved = before.translated(offset);
         ASSERT_EQ(waitForFrame(moved), moved);

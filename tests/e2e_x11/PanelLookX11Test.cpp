@@ -59,7 +59,10 @@ protected:
             kWait));
         // Away from the panel, so that nothing on it starts hovered.
         ASSERT_TRUE(run("xdotool", { "mousemove", "900", "700" }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return windowGeometry(panel).width() > 100; }, kWait));
+        // Made anew for each switch Kelbo hears of: the panel looked at is the one that stays.
+        const QRect frame
+            = kelbotest::settledGeometry([this] { return visibleKelboWindows("^Script$").value(0); }, &panel);
+        ASSERT_GT(frame.width(), 100);
     }
 
     // The picture settles: two grabs a moment apart agree.

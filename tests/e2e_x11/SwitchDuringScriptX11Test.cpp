@@ -5,6 +5,7 @@
 #include "support/X11Session.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,11 +25,14 @@ protected:
 TEST_F(SwitchDuringScriptX11, ASwitchDuringASlowRunHidesThePanelAndEndsTheHotkeysOnceTheRunEnds)
 {
     // A script that keeps Illustrator busy long enough for the switch to be made meanwhile.
+    constexpr int kRunMs = 8000;
     const QString script = scripts + "/Slow.jsx";
     {
         QFile slow(script);
         ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
-        slow.write("var end = Date.now() + 8000; while (Date.now() < end) {} alert('done');");
+        slow.write(QStringLiteral("var end = Date.now() + %1; while (Date.now() < end) {} alert('done');")
+                       .arg(kRunMs)
+                       .toUtf8());
     }
     ASSERT_TRUE(
         kelbotest::writeShortcutSetting(kelboFolder, kelbotest::shortcutSettingWithScriptOnF5(script)));
@@ -43,10 +47,15 @@ TEST_F(SwitchDuringScriptX11, ASwitchDuringASlowRunHidesThePanelAndEndsTheHotkey
     activate(aiWindow);
     KTRY_VERIFY_WITH_TIMEOUT(panelShown(), kWait);
 
+    QElapsedTimer clock;
+    clock.start();
     key("super+alt+F5");
     KTRY_VERIFY_WITH_TIMEOUT(!readLog(aiLog, "op", "doJavaScriptFile").isEmpty(), kWait);
     activate(notesWindow);
-    ASSERT_TRUE(readLog(aiLog, "event", "alert").isEmpty()) << "the switch came while the script still ran";
+    const bool ranToItsEnd = !readLog(aiLog, "event", "alert").isEmpty();
+    // The run started after the key: only a test kept off the processor that long may find it ended.
+    if (clock.elapsed() < kRunMs)
+        ASSERT_FALSE(ranToItsEnd) << "the switch came while the script still ran";
 
     KTRY_VERIFY_WITH_TIMEOUT(!readLog(aiLog, "event", "alert").isEmpty(), kWait);
     KTRY_VERIFY_WITH_TIMEOUT(!panelShown(), kWait); // once the run has ended

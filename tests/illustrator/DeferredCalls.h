@@ -26,12 +26,14 @@ public:
     }
     ~DeferredCallCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    // Runs the event loop for a while and answers how many deferred calls fired meanwhile.
+    // Runs the event loop for a while and answers how many deferred calls fired meanwhile. The loop runs at
+    // least once: a process kept off the processor all that while still fires the calls then due.
     int drain(int milliseconds = 200)
     {
         QDeadlineTimer deadline(milliseconds);
-        while (!deadline.hasExpired())
+        do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!deadline.hasExpired());
         return fired;
     }
 

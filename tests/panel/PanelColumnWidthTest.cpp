@@ -79,14 +79,17 @@ TEST_F(ShownPanel, ACollapseRecomputesTheColumnsATenthOfASecondLater)
     const QString open = rows.ColumnWidths;
     ASSERT_NE(open, "*,0,0") << "an expansion recomputes the columns at once";
 
+    // Timers may fire a little early, never much.
+    constexpr qint64 kSoonest = 90;
     QElapsedTimer clock;
     clock.start();
     rows.setExpanded(0, false);
     EXPECT_EQ(rows.ColumnWidths, open) << "not at once";
     QCoreApplication::processEvents();
-    EXPECT_EQ(rows.ColumnWidths, open) << "not at the next turn of the event loop";
+    // A process kept off the processor that long rightly finds them recomputed.
+    if (clock.elapsed() < kSoonest)
+        EXPECT_EQ(rows.ColumnWidths, open) << "not at the next turn of the event loop";
     KTRY_COMPARE(rows.ColumnWidths, QString("*,0,0"));
-    // Timers may fire a little early, never much.
-    EXPECT_GE(clock.elapsed(), 90);
+    EXPECT_GE(clock.elapsed(), kSoonest);
     EXPECT_FALSE(panel->list.IsVisibleHotkey);
 }

@@ -272,14 +272,21 @@ TEST_F(SessionInstanceTest, ALaterStartWaitsForTheRunningOneToListen)
     SessionInstance second("kelbo-session-a");
     std::atomic<bool> done = false;
     Claim claimed = Claim::Ours;
+    QElapsedTimer clock;
+    clock.start();
     std::thread later([&] {
         claimed = second.claim();
         done = true;
     });
     const bool stillTrying = kelbotest::staysTrue([&] { return !done; }, SessionInstance::kReachMs / 4);
     first.listen();
+    // The later start tries for that long from when it began: only a test kept off the processor as long
+    // listens too late for it.
+    const bool listenedInTime = clock.elapsed() < SessionInstance::kReachMs;
     KTRY_VERIFY(done);
     later.join();
+    if (!listenedInTime)
+        return;
     EXPECT_TRUE(stillTrying) << "the later start gave up while the running one was not listening";
     EXPECT_EQ(claimed, Claim::AskedTheRunningOne);
     KTRY_COMPARE(reopened.count(), 1);

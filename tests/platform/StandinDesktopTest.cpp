@@ -218,12 +218,18 @@ TEST_F(StandinDesktopTest, RequestTimesOutAndALateReplyIsNotTakenForTheNextOne)
 {
     StandinClient ai(illustrator());
     QSignalSpy launched(&workspace, &Workspace::applicationLaunched);
-    int n = 0;
-    ai.answer = [&n](const QJsonObject&) {
-        ++n;
-        // The first reply comes long after its request gave up.
-        return n == 1 ? QJsonObject { { "ok", true }, { "result", "first" }, { "delayMs", 900 } }
-                      : QJsonObject { { "ok", true }, { "result", "second" }, { "delayMs", 1200 } };
+    QJsonValue firstId = QJsonValue::Undefined;
+    ai.answer = [&ai, &firstId](const QJsonObject& request) {
+        // The first reply comes long after its request gave up, whatever the load: as the next request comes,
+        // a while before that one's reply.
+        if (firstId.isUndefined()) {
+            firstId = request.value("id");
+            return QJsonObject { { "ok", true },
+                                 { "result", "first" },
+                                 { "delayMs", kelbotest::scaledTimeout(60000) } };
+        }
+        ai.send({ { "type", "reply" }, { "id", firstId }, { "ok", true }, { "result", "first" } });
+        return QJsonObject { { "ok", true }, { "result", "second" }, { "delayMs", 1200 } };
     };
     ai.start();
     KTRY_COMPARE_WITH_TIMEOUT(launched.count(), 1, 10000);

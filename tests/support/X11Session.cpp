@@ -97,6 +97,33 @@ bool staysTrue(const std::function<bool()>& condition, int ms)
     return true;
 }
 
+QRect settledGeometry(const std::function<QString()>& find, QString* window)
+{
+    QString id;
+    QRect seen;
+    const auto look = [&] {
+        id = find();
+        seen = id.isEmpty() ? QRect() : windowGeometry(id);
+    };
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
+        [&] {
+            look();
+            const QString firstId = id;
+            const QRect first = seen;
+            return !first.isEmpty()
+                && staysTrue(
+                    [&] {
+                        look();
+                        return id == firstId && seen == first;
+                    },
+                    300);
+        },
+        programWaitMs());
+    if (window)
+        *window = id;
+    return seen;
+}
+
 void startWindowManager(QProcess& wm)
 {
     // openbox names itself on the root window and sets the work area there early in its start-up, but a

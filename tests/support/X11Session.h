@@ -32,6 +32,10 @@ void stopProgram(QProcess& p);
 bool processRuns(qint64 pid);
 // Watched for a while: a negative can only be watched, not waited for.
 bool staysTrue(const std::function<bool()>& condition, int ms);
+// The area of the window find names once that window shows and both have stayed the same for a moment: Kelbo
+// makes its panel anew at each switch it hears of, and may hear of one a while after the window manager made
+// it. The area seen last otherwise, empty when no window showed; the window in *window.
+QRect settledGeometry(const std::function<QString()>& find, QString* window = nullptr);
 
 // The processes that pid has started and that still run.
 QList<qint64> childProcesses(qint64 pid);
