@@ -59,6 +59,25 @@ inline void reportRefusalOnce(const QString& text)
     qWarning("%s", qPrintable(text));
 }
 
+// The folder of this user's own in parent ("kelbo-<uid>"), made on first use. Empty, with the reason in
+// *error, when it cannot be made or is not private to this user.
+inline QString ownFolderIn(const QString& parent, QString* error = nullptr)
+{
+    const QString folder = parent + QStringLiteral("/kelbo-%1").arg(::getuid());
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("cannot make the folder %1: %2")
+                         .arg(folder, QString::fromLocal8Bit(::strerror(errno)));
+        return {};
+    }
+    const QString refusal = privateFolderRefusal(folder);
+    if (refusal.isEmpty())
+        return folder;
+    if (error)
+        *error = QStringLiteral("%1 is not a private folder of this user: %2").arg(folder, refusal);
+    return {};
+}
+
 // A folder only this user can enter, for the sockets and locks of this user's session: $XDG_RUNTIME_DIR when
 // it is one (sudo -E, su and some containers leave it at a shared folder such as /tmp), else a folder of the
 // user's own under the temporary folder, made on first use. Empty, with the reason in *error, when even that
@@ -78,19 +97,7 @@ inline QString privateFolder(QString* error = nullptr)
                 .arg(runtime, refusal));
     }
 
-    const QString folder = QDir::tempPath() + QStringLiteral("/kelbo-%1").arg(::getuid());
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
-        if (error)
-            *error = QStringLiteral("cannot make the folder %1: %2")
-                         .arg(folder, QString::fromLocal8Bit(::strerror(errno)));
-        return {};
-    }
-    const QString refusal = privateFolderRefusal(folder);
-    if (refusal.isEmpty())
-        return folder;
-    if (error)
-        *error = QStringLiteral("%1 is not a private folder of this user: %2").arg(folder, refusal);
-    return {};
+    return ownFolderIn(QDir::tempPath(), error);
 }
 
 // Whether a socket can be made at the path. The system's socket address holds a path of 107 bytes, the
@@ -112,19 +119,11 @@ inline QString socketPathIn(const QString& parent, const QString& name, QString*
         : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
     if (fitsAsSocket(path))
         return path;
-    const QString folder = parent + QStringLiteral("/kelbo-%1").arg(::getuid());
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+    QString refusal;
+    const QString folder = ownFolderIn(parent, &refusal);
+    if (folder.isEmpty()) {
         if (error)
-            *error = QStringLiteral("cannot make the folder %1 for the socket %2: %3")
-                         .arg(folder, path, QString::fromLocal8Bit(::strerror(errno)));
-        return {};
-    }
-    const QString refusal = privateFolderRefusal(folder);
-    if (!refusal.isEmpty()) {
-        if (error)
-            *error = QStringLiteral(
-                         "%1, where the socket %2 would go, is not a private folder of this user (%3)")
-                         .arg(folder, path, refusal);
+            *error = QStringLiteral("no place for the socket %1: %2").arg(path, refusal);
         return {};
     }
     const QByteArray key
